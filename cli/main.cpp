@@ -1,0 +1,4 @@
+#include <cstdio>
+
+// placeholder
+int main() { return 0; }

@@ -1,0 +1,408 @@
+#include "engine/calculator.h"
+
+#include "engine/arithmetic.h"
+#include "engine/entry.h"
+#include "engine/errors.h"
+#include "engine/formatter.h"
+#include "engine/programs.h"
+#include "engine/registers.h"
+#include "engine/statistics.h"
+#include "finance/dates.h"
+#include "finance/percent_power.h"
+#include "finance/tvm.h"
+
+namespace {
+
+bool isArithmeticKey(KeyCode code) {
+  return code == key::divide || code == key::multiply || code == key::subtract || code == key::add;
+}
+
+bool isFinancialKey(KeyCode code) { return code >= key::n && code <= key::fv; }
+
+// Keys that keep a number being keyed going; any other key ends the entry first.
+bool continuesEntry(KeyCode code, int prefix) {
+  if (code == key::f || code == key::g) return true;
+  if (prefix == 0) return isDigitKey(code) || code == key::point || code == key::eex || code == key::chs;
+  return prefix == key::f && (code == key::eex || code == key::chs);
+}
+
+// Keys that belong to a STO or RCL sequence; any other key ends it.
+bool continuesStoRcl(KeyCode code, int prefix, int entryState) {
+  if (isDigitKey(code) || code == key::point || code == key::f || code == key::g || code == key::sto ||
+      code == key::rcl || isFinancialKey(code))
+    return true;
+  if (entryState != StoPending) return false;
+  return isArithmeticKey(code) || (code == key::eex && prefix != key::g);
+}
+
+}  // namespace
+
+void Calculator::setAnnunciators(int bits) {
+  state_.annunciators = static_cast<int16_t>(bits);
+  window_->setAnnunciators(bits);
+  state_.beginMode = (bits & ann::begin) ? 1 : 0;
+  state_.mdyMode = (bits & ann::dmy) ? 0 : 1;
+  state_.compoundC = (bits & ann::compound) ? 1 : 0;
+}
+
+void Calculator::togglePrefix(KeyCode k) {
+  const int mine = k == key::f ? ann::f : ann::g;
+  const int other = k == key::f ? ann::g : ann::f;
+  int bits = state_.annunciators;
+  if (state_.prefix == k) {
+    state_.prefix = 0;
+    bits &= ~mine;
+  } else {
+    bits = (bits | mine) & ~other;
+    state_.prefix = static_cast<int16_t>(k);
+  }
+  setAnnunciators(bits);
+}
+
+void Calculator::clearPrefix() {
+  setAnnunciators(state_.annunciators & ~(ann::f | ann::g));
+  state_.prefix = 0;
+}
+
+void Calculator::showX() { ::showX(*this); }
+
+void Calculator::showError(int id) { ::showError(*this, id); }
+
+void Calculator::backspaceKey() { backspace(*this); }
+
+void Calculator::stopProgram() {
+  if (state_.runState != run::running) return;
+  state_.runState = run::stopped;
+  state_.lastKeyClassNext = 0;
+  state_.stoOperator = 0;
+  state_.stackLift = 1;
+  state_.lastKeyClass = 5;
+  state_.regBank = 0;
+  state_.entryState = Idle;
+  showX();
+}
+
+void Calculator::clearError() {
+  if (state_.entryState != ErrorShown) return;
+  state_.entryState = Idle;
+  state_.runState = run::stopped;
+  showX();
+}
+
+void Calculator::recoverFromMathError(int id) {
+  showError(id);
+  state_.stackX = state_.xForRecovery;
+  state_.entryState = ErrorShown;
+  state_.runState = run::stopped;
+  state_.programLine = 0;
+}
+
+void Calculator::dispatchKey(KeyCode code) {
+  MachineState& s = state_;
+  if (s.entryState == PowerOn) {
+    s.annunciators = static_cast<int16_t>(window_->readModes());
+    s.entryState = Idle;
+    showX();
+  }
+  if (s.entryState == DateShown) s.entryState = Idle;
+  if (s.entryState == ErrorShown) {
+    clearError();
+    return;
+  }
+  if (s.runState == run::running && s.keySource != source::program) {
+    stopProgram();
+    return;
+  }
+  if (s.entryState == ProgramMode) {
+    recordKey(*this, code);
+    return;
+  }
+
+  s.xBeforeKey = s.stackX;
+  s.xForRecovery = s.stackX;
+  try {
+    if (s.entryState == GotoPending) {
+      if (isDigitKey(code)) {
+        const int digit = digitOfKey(code);
+        if (++s.gotoDigitCount >= 2) {
+          s.programLine = static_cast<int16_t>(s.gotoTens + digit);
+          s.entryState = Idle;
+        } else {
+          s.gotoTens = static_cast<int16_t>(10 * digit);
+        }
+        return;
+      }
+      s.entryState = Idle;
+    }
+    if ((s.entryState == StoPending || s.entryState == RclPending) &&
+        !continuesStoRcl(code, s.prefix, s.entryState)) {
+      s.entryState = Idle;
+      s.stoOperator = 0;
+    }
+    if (s.entryState == DigitEntry && !continuesEntry(code, s.prefix)) s.entryState = Idle;
+
+    switch (code) {
+      case key::sto:
+      case key::rcl: {
+        const int pending = code == key::sto ? StoPending : RclPending;
+        if (s.entryState == pending) {
+          beep();
+          return;
+        }
+        if (code == key::sto) s.stoOperator = 0;
+        s.regBank = 0;
+        s.entryState = static_cast<int16_t>(pending);
+        if (s.prefix != 0) clearPrefix();
+        return;
+      }
+      case key::point:
+        if (s.entryState == StoPending || s.entryState == RclPending) {
+          s.regBank = 10;
+          return;
+        }
+        break;
+      case key::chs:
+        if (s.prefix == key::g) {
+          clearPrefix();
+          dateKey(*this);
+          return;
+        }
+        break;
+      case key::runStop:
+        if (s.prefix == key::f) {
+          clearPrefix();
+          enterProgramMode(*this);
+          return;
+        }
+        break;
+      case key::off:
+        window_->closeCalculator();
+        return;
+      default:
+        break;
+    }
+    actOnKey(code);
+  } catch (const MathError& e) {
+    recoverFromMathError(e.id);
+    return;
+  }
+  afterKey(code);
+}
+
+void Calculator::actOnKey(KeyCode code) {
+  MachineState& s = state_;
+  const int prefix = s.prefix;
+  const bool stoRclPending = s.entryState == StoPending || s.entryState == RclPending;
+
+  if (isDigitKey(code)) {
+    const int digit = digitOfKey(code);
+    if (stoRclPending)
+      registerDigitKey(*this, digit);  // a prefix keyed inside the sequence stays pending
+    else if (prefix == key::f)
+      setFix(*this, digit);
+    else if (prefix == key::g)
+      digitModeKey(digit);
+    else
+      digitKey(*this, digit);
+    return;
+  }
+  if (isArithmeticKey(code)) {
+    if (prefix != 0) clearPrefix();
+    if (s.entryState == StoPending)
+      s.stoOperator = static_cast<int16_t>(code);
+    else
+      arithmeticKey(*this, code);
+    return;
+  }
+  if (isFinancialKey(code)) {
+    handleFinancialKey(*this, code);
+    return;
+  }
+
+  switch (code) {
+    case key::power:
+    case key::reciprocal:
+      handlePowerKey(*this, code);
+      break;
+    case key::percentTotal:
+    case key::deltaPercent:
+    case key::percent:
+      handlePercentKey(*this, code);
+      break;
+    case key::chs:
+      if (prefix != 0) clearPrefix();
+      chsKey(*this);
+      break;
+    case key::eex:
+      if (prefix == key::g) {
+        clearPrefix();
+        daysKey(*this);
+        break;
+      }
+      if (prefix != 0) clearPrefix();
+      if (s.entryState == StoPending) {
+        s.entryState = Idle;
+        s.stackLift = 1;
+        s.compoundC = s.compoundC ? 0 : 1;
+        const int bits = s.compoundC ? (s.annunciators | ann::compound) : (s.annunciators & ~ann::compound);
+        setAnnunciators(bits);
+      } else {
+        eexKey(*this);
+      }
+      break;
+    case key::runStop:
+      if (prefix == key::g) {
+        clearPrefix();
+        window_->pause(1000, true);
+        break;
+      }
+      if (s.stackLift == 1) {
+        liftStack(s);
+        s.stackLift = 0;
+      }
+      s.entryState = Idle;
+      s.runState = run::running;
+      break;
+    case key::sst:
+      if (prefix == key::f) {
+        clearPrefix();
+        clearStatistics(*this);
+        s.stackLift = 0;
+        s.entryState = Idle;
+      } else if (prefix == key::g) {
+        clearPrefix();
+        backStepKey(*this);
+      } else {
+        singleStepKey(*this);
+      }
+      break;
+    case key::rollDown:
+      if (prefix == key::f) {
+        clearPrefix();
+      } else if (prefix == key::g) {
+        clearPrefix();
+        s.entryState = GotoPending;
+        s.gotoTens = 0;
+        s.gotoDigitCount = 0;
+      } else {
+        rollDownKey(*this);
+      }
+      break;
+    case key::swapXY:
+      if (prefix == key::f) {
+        clearPrefix();
+        clearFinancial(*this);
+        s.entryState = Idle;
+        s.stackLift = 1;
+      } else if (prefix == key::g) {
+        clearPrefix();
+        s.entryState = Idle;
+      } else {
+        swapXYKey(*this);
+      }
+      break;
+    case key::clx:
+      if (prefix == key::f) {
+        clearPrefix();
+        clearAllRegisters(*this);
+        s.entryState = Idle;
+        s.stackLift = 1;
+      } else if (prefix == key::g) {
+        clearPrefix();
+        s.entryState = Idle;
+      } else {
+        clearXKey(*this);
+      }
+      break;
+    case key::enter:
+      if (prefix == key::f) {
+        clearPrefix();
+        showAllDigits(*this);
+        s.entryState = Idle;
+        s.stackLift = 1;
+      } else if (prefix == key::g) {
+        clearPrefix();
+        lastXKey(*this);
+      } else {
+        enterKey(*this);
+      }
+      break;
+    case key::f:
+    case key::g:
+      togglePrefix(code);
+      break;
+    case key::point:
+      if (prefix == key::f) {
+        clearPrefix();
+        setSci(*this);
+        s.entryState = Idle;
+        s.stackLift = 1;
+      } else if (prefix == key::g) {
+        clearPrefix();
+        stdDevKey(*this);
+        if (s.entryState != ErrorShown) {
+          s.entryState = Idle;
+          s.stackLift = 1;
+        }
+      } else {
+        decimalPointKey(*this);
+      }
+      break;
+    case key::sigmaPlus:
+      if (prefix == key::f) {
+        clearPrefix();
+      } else if (prefix == key::g) {
+        clearPrefix();
+        sigmaMinusKey(*this);
+      } else {
+        sigmaPlusKey(*this);
+      }
+      break;
+    default:
+      break;  // no function
+  }
+}
+
+// The g layer of the digit keys.
+void Calculator::digitModeKey(int digit) {
+  MachineState& s = state_;
+  clearPrefix();
+  s.entryState = Idle;
+  switch (digit) {
+    case 7:
+      setAnnunciators(s.annunciators | ann::begin);
+      s.lastKeyClassNext = 1;
+      break;
+    case 8:
+      setAnnunciators(s.annunciators & ~ann::begin);
+      s.lastKeyClassNext = 1;
+      break;
+    case 4: setAnnunciators(s.annunciators | ann::dmy); break;
+    case 5: setAnnunciators(s.annunciators & ~ann::dmy); break;
+    case 0: meanKey(*this); break;
+    case 1: estimateXKey(*this); break;
+    case 2: estimateYKey(*this); break;
+    case 3: factorialKey(*this); break;
+    case 6: weightedMeanKey(*this); break;
+    default: break;
+  }
+  if (s.entryState != ErrorShown) {
+    s.stackLift = 1;
+    s.entryState = Idle;
+  }
+}
+
+void Calculator::afterKey(KeyCode code) {
+  MachineState& s = state_;
+  if (s.lastKeyClassNext != 0) {
+    s.lastKeyClass = s.lastKeyClassNext;
+    s.lastKeyClassNext = 0;
+  } else {
+    s.lastKeyClass = isFinancialKey(code) ? 1 : 5;
+  }
+  if (s.entryState == ErrorShown) return;
+  if (s.entryState == DigitEntry)
+    showEntry(*this);
+  else
+    showX();
+}

@@ -1,0 +1,3 @@
+#include "resources/strings.h"
+
+std::string loadText(int) { return {}; }  // placeholder until the table is filled

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/machine_state.h"
+
+TEST(MachineState, FreshStateHasItsInitialValues) {
+  MachineState s;
+  EXPECT_EQ(s.stackX, 0);
+  EXPECT_EQ(s.fixDigits, 2);
+  EXPECT_EQ(s.beginMode, 0);
+  EXPECT_EQ(s.mdyMode, 1);
+  EXPECT_EQ(s.sciMode, 0);
+  EXPECT_EQ(s.entryState, PowerOn);
+  EXPECT_EQ(s.stackLift, 1);
+}
+
+TEST(MachineState, LiftAndDropMoveTheStack) {
+  MachineState s;
+  s.stackX = 5, s.stackY = 1, s.stackZ = 2, s.stackT = 3;
+  liftStack(s);
+  EXPECT_EQ(s.stackX, 5);
+  EXPECT_EQ(s.stackY, 5);
+  EXPECT_EQ(s.stackZ, 1);
+  EXPECT_EQ(s.stackT, 2);
+
+  s.stackX = 5, s.stackY = 1, s.stackZ = 2, s.stackT = 3;
+  EXPECT_EQ(dropStack(s), 5);
+  EXPECT_EQ(s.stackX, 1);
+  EXPECT_EQ(s.stackY, 2);
+  EXPECT_EQ(s.stackZ, 3);
+  EXPECT_EQ(s.stackT, 3);
+}
+
+TEST(KeyCodes, DigitKeysAndTheirValues) {
+  const int codes[10] = {47, 37, 38, 39, 27, 28, 29, 17, 18, 19};
+  for (int d = 0; d < 10; ++d) {
+    EXPECT_TRUE(isDigitKey(codes[d]));
+    EXPECT_EQ(digitOfKey(codes[d]), d);
+    EXPECT_EQ(keyOfDigit(d), codes[d]);
+  }
+  EXPECT_FALSE(isDigitKey(46));
+  EXPECT_EQ(digitOfKey(40), -1);
+  EXPECT_FALSE(isKeyCode(46));
+  EXPECT_FALSE(isKeyCode(50));
+  EXPECT_TRUE(isKeyCode(10));
+}
