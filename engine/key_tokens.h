@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/key_codes.h"
+
+namespace key {
+// Not a keypad key: the PC keyboard's Backspace command.
+constexpr KeyCode backspace = -1;
+}
+
+// The keys that one token of tarvik-cli stands for: a number (its digit, ".", EEX and CHS
+// keys), a physical key by name, a shifted function (prefix and key), "BS", or "#NN".
+// Empty when the token is unknown.
+std::optional<std::vector<KeyCode>> keysOfToken(const std::string& token);
+
+// Splits text at white space.
+std::vector<std::string> splitTokens(const std::string& text);
