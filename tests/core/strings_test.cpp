@@ -1,0 +1,111 @@
+#include "resources/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+struct Entry {
+    int number;
+    const char* text;
+};
+
+constexpr Entry kTable[] = {
+#include "resources/string_table.inc"
+};
+
+// Length of the UTF-8 sequence starting at s[i], or 0 when it is malformed
+// (bad lead byte, missing continuation, overlong form, surrogate or beyond U+10FFFF).
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned lead = b(i);
+    std::size_t len;
+    unsigned cp;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) { len = 2; cp = lead & 0x1F; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { len = 3; cp = lead & 0x0F; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { len = 4; cp = lead & 0x07; }
+    else return 0;
+    if (i + len > s.size()) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return 0;
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+    return len;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = utf8SequenceLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST(Strings, TableIsSortedUniqueShortAndUtf8)
+{
+    for (std::size_t i = 0; i < std::size(kTable); ++i) {
+        const std::string_view text = kTable[i].text;
+        SCOPED_TRACE(kTable[i].number);
+        EXPECT_GT(kTable[i].number, 0);
+        if (i > 0) {
+            EXPECT_LT(kTable[i - 1].number, kTable[i].number);
+        }
+        EXPECT_FALSE(text.empty());
+        EXPECT_LE(text.size(), 255u);
+        EXPECT_TRUE(isValidUtf8(text));
+        EXPECT_EQ(loadText(kTable[i].number), text);
+    }
+}
+
+TEST(Strings, Utf8CheckRejectsMalformedText)
+{
+    EXPECT_TRUE(isValidUtf8("Divis\xC3\xA3o"));
+    EXPECT_FALSE(isValidUtf8("Divis\xE3o"));         // Latin-1 byte
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));           // overlong
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));       // surrogate
+    EXPECT_FALSE(isValidUtf8("\xE2\x80"));           // cut short
+}
+
+TEST(Strings, KnownTexts)
+{
+    struct Case {
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, "÷"},
+        {16, "C&HS"},
+        {48, "•"},
+        {4211, "AMORT"},
+        {4312, "12 ÷"},
+        {5002, "DEPRECIATION"},
+        {7006, "BEGIN"},
+        {10009, "%s foi danificado"},
+        {10019, "Disco protegido para gravação"},
+        {12506, "Sábado"},
+        {15025, "N"},
+        {15504, "ERROR: Underflow"},
+        {15506, "Partial recision lost"},
+        {15631, "Divisão por Zero"},
+        {15641, "Erro Desconhecido"},
+        {20019, " %02i - %02i, %02i   %02i"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadText(c.number), c.text) << c.number;
+}
+
+TEST(Strings, AbsentNumbersGiveEmptyText)
+{
+    for (int n : {0, -1, 1, 9, 46, 4216, 4319, 15022, 15640, 99999, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(loadText(n), "") << n;
+}
+
+}  // namespace
