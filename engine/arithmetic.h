@@ -1,8 +1,13 @@
 #pragma once
 
 #include "engine/key_codes.h"
+#include "engine/real.h"
 
 class Calculator;
+
+// left op right for the arithmetic keys + - x / (codes 40, 30, 20, 10), with the faults of the
+// FPU raised as MathError; a product equal to zero is +0. Shared by register arithmetic.
+Real applyOperator(KeyCode op, Real left, Real right);
 
 // + - x / (codes 40, 30, 20, 10)
 void arithmeticKey(Calculator& calc, KeyCode code);
