@@ -1,8 +1,11 @@
 #include "resources/strings.h"
 
+#include "resources/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -97,9 +100,38 @@ TEST(Strings, KnownTexts)
         {15631, "Divisão por Zero"},
         {15641, "Erro Desconhecido"},
         {20019, " %02i - %02i, %02i   %02i"},
+        {104, "These are the REQUESTED fonts for the calculator "},
+        {7001, "Imprimindo"},
+        {7009, "\"%s\",\"%s\",\"%s\"\n"},
+        {7010, "\r\n\r\n%*s%c%*s%c%*s%c%*s%c%*s\r\n"},
+        {7017, "Página %i de %i"},
+        {25015, " "},
+        {30004, "Too many periods!\nOut of Memory"},
+        {30014, "S&UM +"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(loadText(c.number), c.text) << c.number;
+}
+
+TEST(Strings, FormatsFillAsCallersUseThem)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, loadText(20018).c_str(), 7, 44, 1);
+    EXPECT_STREQ(line, " 07 -     44   1");
+    std::snprintf(line, sizeof line, loadText(7015).c_str(), 1, 1000.0L, -78.8488L, -10.0L, 921.151L);
+    EXPECT_STREQ(line, "\"1\",\"1000\",\"-78.8488\",\"-10\",\"921.151\",\n");
+}
+
+TEST(Strings, MenuCommandsHaveTheirTexts)
+{
+    EXPECT_STREQ(menuItemText(7001), "&Esquema de Amortização...");
+    EXPECT_STREQ(menuItemText(6002), "&O que é aquilo..\tShift+F1");
+    EXPECT_STREQ(kMainMenu[3].title, "&Opções");
+    EXPECT_EQ(menuItemText(0), nullptr);
+    EXPECT_EQ(menuItemText(1004), nullptr);
+    for (const auto& popup : kMainMenu)
+        for (const auto& item : popup.items)
+            EXPECT_TRUE(isValidUtf8(item.text)) << item.id;
 }
 
 TEST(Strings, AbsentNumbersGiveEmptyText)
