@@ -1,0 +1,97 @@
+#include "finance/tvm_solvers.h"
+
+#include <cmath>
+
+#include "engine/errors.h"
+#include "finance/solver.h"
+
+namespace {
+constexpr Real tiny = 1E-30L;
+
+// A zero result is always +0.
+Real positiveZero(Real x) { return x == 0 ? 0 : x; }
+
+// PV grown over the odd first period (the fraction of n) when there is one.
+Real withOddPeriod(Real pv, Real fraction, Real i, int c) {
+  if (std::fabs(fraction) <= 0.001L) return pv;
+  return c ? pv * checkedPow(1 + i, fraction) : pv * (1 + fraction * i);
+}
+}  // namespace
+
+Real exactPeriods(Real i, Real pv, Real pmt, Real fv, int s) {
+  if (std::fabs(i) < tiny) {
+    if (std::fabs(pmt) < tiny) return 0;
+    const Real t = checkedDivide(fv + pv, pmt);
+    return std::fabs(t) < 0.005L ? 0 : -t;
+  }
+  if (-pv * i - pmt - i * s * pmt < 0) {
+    pv = -pv, pmt = -pmt, fv = -fv;
+  }
+  const Real timing = i * s * pmt;
+  const Real high = checkedLog(fv * i - pmt - timing);
+  const Real low = checkedLog(-pv * i - pmt - timing);
+  return checkedDivide(high - low, checkedLog(1 + i));
+}
+
+Real solveN(Real i, Real pv, Real pmt, Real fv, int s) {
+  const Real n = exactPeriods(i, pv, pmt, fv, s);
+  if (std::fabs(i) < tiny) return n;
+  Real whole;
+  const Real fraction = std::modf(n, &whole);
+  return fraction > 0.005L ? whole + 1 : whole;
+}
+
+Real tvmResidual(const TvmProblem& p, Real x) {
+  const Real v = checkedPow(1 + x, -p.n);
+  // At x = 0 the annuity factor (1 - v) / x is n, its limit.
+  const Real annuity = x == 0 ? p.n : (1 - v) / x;
+  return checkResult(p.pv + annuity * (1 + x * p.s) * p.pmt + v * p.fv);
+}
+
+Real solveRate(Real n, Real pmt, Real pv, Real fv, int s) {
+  if (n < 0) return solverFailure;
+  const bool someBelow = pv < tiny || pmt < tiny || fv < tiny;
+  const bool someAbove = pv > tiny || pmt > tiny || fv > tiny;
+  if (!someBelow || !someAbove) return solverFailure;
+  const TvmProblem problem{n, pmt, pv, fv, s};
+  auto residual = [&problem](Real x) { return tvmResidual(problem, x); };
+  Real a = 9E-5L, b = 9E-5L + 0.008L, fa, fb;
+  bracketRoot(residual, rateLowerBound, a, b, fa, fb);
+  const Real root = findRoot(residual, a, b, fa, fb, solverTolerance);
+  return std::fabs(root) < 1E-8L ? 0 : root;
+}
+
+Real solvePMT(Real n, Real i, Real pv, Real fv, int s, int c) {
+  Real whole;
+  const Real fraction = std::modf(n, &whole);
+  if (std::fabs(i) < tiny) return std::fabs(whole) < tiny ? 0 : positiveZero(checkedDivide(-(pv + fv), whole));
+  pv = withOddPeriod(pv, fraction, i, c);
+  const Real v = checkedPow(1 + i, -whole);
+  return positiveZero(checkedDivide(-(pv + fv * v), checkedDivide(1 - v, i) * (1 + i * s)));
+}
+
+Real solveFV(Real n, Real i, Real pv, Real pmt, int s, int c) {
+  Real whole;
+  const Real fraction = std::modf(n, &whole);
+  if (std::fabs(i) < tiny) {
+    const Real t = checkResult(-(whole * pmt + pv));
+    return std::fabs(t) <= tiny ? 0 : t;
+  }
+  const Real v = checkedPow(1 + i, -whole);
+  const Real annuity = pmt * (1 + i * s) * checkedDivide(1 - v, i);
+  pv = withOddPeriod(pv, fraction, i, c);
+  return positiveZero(checkedDivide(-(pv + annuity), v));
+}
+
+Real solvePV(Real n, Real i, Real pmt, Real fv, int s, int c) {
+  Real whole;
+  const Real fraction = std::modf(n, &whole);
+  if (std::fabs(i) < tiny) {
+    const Real t = checkResult(-(pmt * whole + fv));
+    return std::fabs(t) <= tiny ? 0 : t;
+  }
+  const Real v = checkedPow(1 + i, -whole);
+  Real t = checkResult(pmt * (1 + i * s) * checkedDivide(1 - v, i) + fv * v);
+  if (std::fabs(fraction) > 0.001L) t = checkedDivide(t, withOddPeriod(1, fraction, i, c));
+  return positiveZero(-t);
+}
