@@ -47,11 +47,13 @@ bool HeadlessWindow::runProgram(long maxSteps) {
 }
 
 bool HeadlessWindow::pressKeys(const std::vector<KeyCode>& keys, long maxSteps) {
+  // A program stopped for running too long is stopped as a user key would; the keys after it still act.
+  bool finished = true;
   for (KeyCode k : keys) {
     pressKey(k);
-    if (!runProgram(maxSteps)) return false;
+    if (!runProgram(maxSteps)) finished = false;
   }
-  return true;
+  return finished;
 }
 
 bool HeadlessWindow::run(const std::string& tokens, long maxSteps) {

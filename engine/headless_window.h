@@ -23,7 +23,8 @@ class HeadlessWindow : public CalcWindow {
   // Presses one key as the main window does (key::backspace for Backspace), then the keys it queued.
   void pressKey(KeyCode code, int keySource = source::keyboard);
   // Presses a sequence of keys; a program started by R/S runs to its stop after each key.
-  // Returns false when a program was stopped because it ran more than maxSteps steps.
+  // Returns false when a program was stopped because it ran more than maxSteps steps (the keys
+  // after it are still pressed).
   bool pressKeys(const std::vector<KeyCode>& keys, long maxSteps = 100000);
   // Runs the keys of whitespace-separated tarvik-cli tokens; false on an unknown token.
   bool run(const std::string& tokens, long maxSteps = 100000);

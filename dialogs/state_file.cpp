@@ -1,0 +1,424 @@
+#include "dialogs/state_file.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/calculator.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr char headerText[] = "Arquivo de Dados para: ";
+constexpr int realPrecision = 15;
+// Only this much of the first line is searched for the program's name.
+constexpr std::size_t headerLimit = 99;
+// A longer line cannot come from a state file: the file is damaged.
+constexpr std::size_t lineLimit = 4096;
+constexpr int savedModes = ann::begin | ann::dmy | ann::compound;
+
+// The number texts must not follow the user's locale (the window sets it): "." is the point.
+class CLocaleScope {
+ public:
+  CLocaleScope() {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (cLocale != static_cast<locale_t>(0)) previous_ = uselocale(cLocale);
+  }
+  ~CLocaleScope() {
+    if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the close's own failure (a delayed write error shows up here).
+  int close() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+// ---- writing ----
+
+void appendReal(std::string& out, Real value) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%.*LG\n", realPrecision, value);
+  if (n > 0) out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n) : sizeof buf - 1);
+}
+
+void appendInt(std::string& out, long value) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%li\n", value);
+  if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+}
+
+std::string stateFileText(const MachineState& s, int modes) {
+  CLocaleScope cLocale;
+  std::string out;
+  out.reserve(4096);
+  out += headerText;
+  out += programFileName;
+  out += " \n";
+  appendInt(out, registerCount);
+  for (Real r : s.reg) appendReal(out, r);
+  appendInt(out, cashFlowGroups);
+  for (int16_t n : s.nj) appendInt(out, n);
+  appendInt(out, programLines);
+  for (uint32_t word : s.program) appendInt(out, static_cast<int32_t>(word));
+  for (Real r : {s.lastX, s.stackX, s.stackY, s.stackZ, s.stackT, s.finN, s.finI, s.finPV, s.finPMT, s.finFV})
+    appendReal(out, r);
+  appendInt(out, s.fixDigits);
+  appendInt(out, modes);
+  return out;
+}
+
+bool writeAll(int fd, const std::string& text, int& error) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : 0;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A fresh file beside the target, so the target is replaced only by a complete file.
+int createTemporary(const std::string& directory, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  const auto seed = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, "/.tarvik-%ld-%lx-%u.tmp", static_cast<long>(getpid()), seed,
+                  counter.fetch_add(1));
+    name = directory + suffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+StateFileResult failure(int code, int error) { return {false, code, error}; }
+
+StateFileResult systemFailure(int error) { return failure(dosErrorCode(error), error); }
+
+// ---- reading ----
+
+// Reads lines of any length without holding more than lineLimit characters of one.
+class LineReader {
+ public:
+  enum Status { Line, EndOfFile, TooLong, ReadError };
+
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // A line ended by a line feed (Line, without the CR of a CR LF), or what stood before the end
+  // of the file (EndOfFile).
+  Status next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (pos_ == len_) {
+        const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          error_ = errno;
+          return ReadError;
+        }
+        if (n == 0) return EndOfFile;
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(n);
+      }
+      const char* start = buf_ + pos_;
+      const void* lf = std::memchr(start, '\n', len_ - pos_);
+      const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : len_ - pos_;
+      if (line.size() + take > lineLimit) {
+        line.append(start, lineLimit - line.size());
+        return TooLong;
+      }
+      line.append(start, take);
+      pos_ += take;
+      if (lf) {
+        ++pos_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return Line;
+      }
+    }
+  }
+
+  int error() const { return error_; }
+
+ private:
+  int fd_;
+  char buf_[16384];
+  std::size_t pos_ = 0, len_ = 0;
+  int error_ = 0;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks, an optional sign and digits; parsing stops at the first other character, and a
+// line without a number is 0. Saturates at the 32-bit limits.
+long parseInteger(const std::string& line) {
+  std::size_t k = 0;
+  while (k < line.size() && isBlank(line[k])) ++k;
+  bool negative = false;
+  if (k < line.size() && (line[k] == '+' || line[k] == '-')) negative = line[k++] == '-';
+  long long value = 0;
+  for (; k < line.size() && isDigit(line[k]); ++k)
+    if (value <= INT32_MAX) value = value * 10 + (line[k] - '0');
+  if (negative) value = -value;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<long>(value);
+}
+
+// A decimal number as the writer emits it; as above, trailing text is ignored and no number is 0.
+// False when the number does not fit a Real.
+bool parseReal(const std::string& line, Real& value) {
+  std::size_t k = 0;
+  while (k < line.size() && isBlank(line[k])) ++k;
+  const std::size_t start = k;
+  if (k < line.size() && (line[k] == '+' || line[k] == '-')) ++k;
+  std::size_t digits = 0;
+  for (; k < line.size() && isDigit(line[k]); ++k) ++digits;
+  if (k < line.size() && line[k] == '.')
+    for (++k; k < line.size() && isDigit(line[k]); ++k) ++digits;
+  if (digits == 0) {
+    value = 0;
+    return true;
+  }
+  std::size_t end = k;
+  if (k < line.size() && (line[k] == 'e' || line[k] == 'E')) {
+    std::size_t e = k + 1;
+    if (e < line.size() && (line[e] == '+' || line[e] == '-')) ++e;
+    if (e < line.size() && isDigit(line[e])) {
+      while (e < line.size() && isDigit(line[e])) ++e;
+      end = e;
+    }
+  }
+  const std::string number = line.substr(start, end - start);
+  CLocaleScope cLocale;
+  value = std::strtold(number.c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// Replaces each "%s" of a text, in order.
+std::string fillText(const std::string& format, std::initializer_list<std::string> args) {
+  std::string out;
+  auto arg = args.begin();
+  for (std::size_t k = 0; k < format.size(); ++k) {
+    if (format[k] == '%' && k + 1 < format.size() && format[k + 1] == 's' && arg != args.end()) {
+      out += *arg++;
+      ++k;
+    } else {
+      out += format[k];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int dosErrorCode(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 1;  // disk full
+    case ENOENT:  // a create only misses a folder of the path
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;  // path not found
+    case EMFILE:
+    case ENFILE:
+      return 4;  // too many open files
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case EBUSY:
+      return 5;  // access denied
+    case ENOMEM:
+      return 8;  // insufficient memory
+    case ENODEV:
+    case EXDEV:
+      return 15;  // invalid drive
+    case EROFS:
+      return 19;  // write-protected
+    case ENXIO:
+    case ENOMEDIUM:
+      return 21;  // drive not ready
+    case EMEDIUMTYPE:
+      return 26;  // unknown media type
+    default:
+      return 31;  // general failure
+  }
+}
+
+StateFileResult writeStateFile(Calculator& calc, const std::string& path) {
+  const int modes = calc.window().readModes() & savedModes;
+  const std::string text = stateFileText(calc.state(), modes);
+
+  // Write through a symbolic link to the file it names, as a plain create would.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  // A file the user may not write stays as it is, even in a folder the user may write.
+  if (existed && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return systemFailure(errno);
+
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  std::string temporary;
+  FileDescriptor fd(createTemporary(directory == "/" ? "" : directory, temporary));
+  if (fd.get() < 0) return systemFailure(errno);
+
+  auto abandon = [&](StateFileResult r) {
+    ::unlink(temporary.c_str());
+    return r;
+  };
+  int error = 0;
+  if (!writeAll(fd.get(), text, error)) return abandon(failure(stateFileError::diskFull, error));
+  if (existed && S_ISREG(old.st_mode)) (void)::fchmod(fd.get(), old.st_mode & 07777);
+  if (::fsync(fd.get()) != 0) return abandon(systemFailure(errno));
+  if (fd.close() != 0) return abandon(systemFailure(errno));
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(systemFailure(errno));
+
+  // Make the new directory entry durable too.
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return {true, 0, 0};
+}
+
+StateFileResult readStateFile(Calculator& calc, const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return failure(0, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return failure(0, errno);
+  if (S_ISDIR(info.st_mode)) return failure(0, EISDIR);
+
+  LineReader in(fd.get());
+  std::string line;
+  LineReader::Status status = in.next(line);
+  if (status == LineReader::ReadError) return failure(0, in.error());
+  if (line.substr(0, headerLimit).find(programFileName) == std::string::npos)
+    return failure(stateFileError::wrongHeader, 0);
+  if (status != LineReader::Line) return failure(stateFileError::damaged, 0);
+
+  // Everything goes into a copy first: a damaged file changes nothing.
+  MachineState next = calc.state();
+  bool readFailed = false;
+  auto nextLine = [&]() {
+    status = in.next(line);
+    if (status == LineReader::ReadError) readFailed = true;
+    return status == LineReader::Line;
+  };
+  auto count = [&](int maximum, long& n) {
+    if (!nextLine()) return false;
+    n = parseInteger(line);
+    return n >= 0 && n <= maximum;
+  };
+  auto real = [&](Real& value) { return nextLine() && parseReal(line, value); };
+  auto integer = [&](long& value) {
+    if (!nextLine()) return false;
+    value = parseInteger(line);
+    return true;
+  };
+
+  bool good = true;
+  long n = 0, value = 0;
+  good = count(registerCount, n);
+  for (long k = 0; good && k < n; ++k) good = real(next.reg[static_cast<std::size_t>(k)]);
+  good = good && count(cashFlowGroups, n);
+  for (long k = 0; good && k < n; ++k) {
+    good = integer(value);
+    next.nj[static_cast<std::size_t>(k)] = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
+  }
+  good = good && count(programLines, n);
+  for (long k = 0; good && k < n; ++k) {
+    good = integer(value);
+    next.program[static_cast<std::size_t>(k)] = static_cast<uint32_t>(static_cast<int32_t>(value));
+  }
+  for (Real* r : {&next.lastX, &next.stackX, &next.stackY, &next.stackZ, &next.stackT, &next.finN, &next.finI,
+                  &next.finPV, &next.finPMT, &next.finFV})
+    good = good && real(*r);
+  // The formatter only knows 0 to 9 decimals; any other count is not the writer's.
+  good = good && integer(value) && value >= 0 && value <= 9;
+  next.fixDigits = static_cast<int16_t>(value);
+  long modes = 0;
+  good = good && integer(modes);
+  if (readFailed) return failure(0, in.error());
+  if (!good) return failure(stateFileError::damaged, 0);
+
+  MachineState& s = calc.state();
+  s = next;
+  // Only the saved modes come from the file: a pending prefix and program mode stay as they are.
+  calc.setAnnunciators((static_cast<int>(modes) & savedModes) | (s.annunciators & (ann::f | ann::g | ann::prgm)));
+  calc.showX();
+  return {true, 0, 0};
+}
+
+std::string loadFailureMessage(int code, const std::string& path) {
+  switch (code) {
+    case stateFileError::damaged:
+      return fillText(loadText(stateFileError::damaged), {path});
+    case stateFileError::wrongHeader:
+      return fillText(loadText(stateFileError::wrongHeader), {path, programFileName});
+    default:
+      return {};
+  }
+}
+
+std::string saveFailureReason(int code) {
+  // 10009 and 10010 hold the load messages, not reasons.
+  if (code <= 0 || code >= 10000 || code == stateFileError::damaged - 10000 ||
+      code == stateFileError::wrongHeader - 10000)
+    return {};
+  return loadText(10000 + code);
+}
+
+std::string saveFailureMessage(int code, const std::string& name) {
+  const std::string reason = saveFailureReason(code);
+  if (reason.empty()) return fillText("Não pode gravar: %s", {name});
+  return fillText("Não pode gravar: %s\nRazão: %s", {name, reason});
+}

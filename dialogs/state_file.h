@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+class Calculator;
+
+// The program's name in state-file headers. tarvik-cli and the window both use it, so their
+// files move freely between them; a header naming TARVIK.EXE contains it too.
+constexpr char programFileName[] = "TARVIK";
+
+namespace stateFileError {
+constexpr int diskFull = 1;        // a write transferred fewer bytes than asked
+constexpr int damaged = 10009;     // reading only
+constexpr int wrongHeader = 10010; // reading only
+}  // namespace stateFileError
+
+struct StateFileResult {
+  bool ok = false;
+  // 0 on success; for a save 1 or an MS-DOS extended error code; for a load 0 (could not be
+  // opened), stateFileError::damaged or stateFileError::wrongHeader.
+  int code = 0;
+  // The operating system's errno behind a failure, 0 when there is none.
+  int systemError = 0;
+};
+
+// Writes the persistent machine state as the 157-line text file. The old file at path stays
+// as it was unless every line reached the disk.
+StateFileResult writeStateFile(Calculator& calc, const std::string& path);
+
+// Reads a state file. The machine state changes only when the whole file is good; then the
+// modes are set through setAnnunciators and X is shown.
+StateFileResult readStateFile(Calculator& calc, const std::string& path);
+
+// The message for a failed load of path ("... foi danificado", "... não é TARVIK arquivo de
+// dados"); empty for code 0, which is silent.
+std::string loadFailureMessage(int code, const std::string& path);
+
+// The reason text for a save error code, empty when the code has none.
+std::string saveFailureReason(int code);
+// "Não pode gravar: name", with a reason line when the code has a reason text.
+std::string saveFailureMessage(int code, const std::string& name);
+
+// The MS-DOS extended error code that stands for an errno value of a failed create, sync or rename.
+int dosErrorCode(int errnoValue);
