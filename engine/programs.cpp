@@ -1,24 +1,388 @@
 #include "engine/programs.h"
 
-#include "engine/calculator.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
 
-// placeholder
-void recordKey(Calculator&, KeyCode) {}
-void enterProgramMode(Calculator& calc) {
+#include "engine/calculator.h"
+#include "engine/errors.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr int lastLine = programLines - 1;
+constexpr uint32_t clearRegWord = (key::f << 8) | key::clx;  // f CLEAR REG is never stored
+
+// Texts of a line in program form.
+constexpr int lineOneKey = 20017, lineTwoKeys = 20018, lineGoto = 20019, lineThreeKeys = 20020,
+              lineEmpty = 20021;
+
+int key1Of(uint32_t word) { return static_cast<int>((word >> 16) & 0xFF); }
+int key2Of(uint32_t word) { return static_cast<int>((word >> 8) & 0xFF); }
+int key3Of(uint32_t word) { return static_cast<int>(word & 0xFF); }
+bool isGotoWord(uint32_t word) { return key1Of(word) == key::g && key2Of(word) == key::rollDown; }
+
+uint32_t makeWord(int k1, int k2, int k3) {
+  return (static_cast<uint32_t>(k1 & 0xFF) << 16) | (static_cast<uint32_t>(k2 & 0xFF) << 8) |
+         static_cast<uint32_t>(k3 & 0xFF);
+}
+
+// The line texts come from the string table; only integer conversions are honoured, so a text
+// of the table can never read an argument that is not there.
+std::string formatLine(const std::string& format, const int* args, int count) {
+  std::string out;
+  int next = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    size_t j = i + 1;
+    if (j < format.size() && format[j] == '%') {
+      out += '%';
+      i = j;
+      continue;
+    }
+    const size_t specStart = i;
+    while (j < format.size() && (format[j] == '0' || format[j] == '-' || format[j] == ' ' || format[j] == '+'))
+      ++j;
+    while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - specStart < 6) ++j;
+    if (j < format.size() && (format[j] == 'i' || format[j] == 'd')) {
+      const std::string spec(format, specStart, j - specStart);
+      char buf[32];
+      std::snprintf(buf, sizeof buf, (spec + "d").c_str(), next < count ? args[next] : 0);
+      ++next;
+      out += buf;
+      i = j;
+    } else {
+      out += c;  // not a conversion we know: shown as it stands
+    }
+  }
+  return out;
+}
+
+void clearRecorderStoRcl(MachineState& s) {
+  s.pmStoRcl = 0;
+  s.pmKey1 = 0;
+  s.pmKey2 = 0;
+}
+
+void clearRecorderGoto(MachineState& s) {
+  s.pmGoto = 0;
+  s.pmGotoDigits = 0;
+  s.pmGotoTens = 0;
+  s.pmGotoUnits = 0;
+  s.pmGotoPoint = 0;
+}
+
+void record(Calculator& calc, int k1, int k2, int k3) {
   MachineState& s = calc.state();
-  calc.setAnnunciators(s.annunciators | ann::prgm);
-  s.entryState = ProgramMode;
+  const uint32_t word = makeWord(k1, k2, k3);
+  if (word == clearRegWord) return;
+  if (s.programLine + 1 >= programLines) {
+    calc.showError(err::programFull);
+    leaveProgramMode(calc);
+    return;
+  }
+  ++s.programLine;
+  s.program[s.programLine] = word;
+  showLine(calc, s.programLine);
 }
-void leaveProgramMode(Calculator&) {}
-void showLine(Calculator&, int) {}
-int executeStep(Calculator& calc) {
-  calc.state().runState = run::stopped;
-  return 0;
+
+void forwardOneLine(Calculator& calc) {
+  MachineState& s = calc.state();
+  int line = s.programLine + 1;
+  if (line > lastLine || s.program[line] == 0) line = 0;
+  s.programLine = static_cast<int16_t>(line);
+  showLine(calc, line);
 }
-void runLoop(Calculator& calc) {
-  while (calc.state().runState == run::running && executeStep(calc) == 1) {
+
+void backOneLine(Calculator& calc) {
+  MachineState& s = calc.state();
+  int line = s.programLine - 1;
+  if (line < 0)
+    line = lastUsedLine(calc);
+  else if (line > lastLine || s.program[line] == 0)
+    line = 0;
+  s.programLine = static_cast<int16_t>(line);
+  showLine(calc, line);
+}
+
+void clearProgramMemory(Calculator& calc) {
+  MachineState& s = calc.state();
+  s.program.fill(0);
+  s.programLine = 0;
+  showLine(calc, 0);
+}
+
+void gotoDigit(Calculator& calc, int digit) {
+  MachineState& s = calc.state();
+  if (s.pmGotoDigits == 0) {
+    s.pmGotoTens = static_cast<int16_t>(10 * digit);
+    s.pmGotoDigits = 1;
+    return;
+  }
+  s.pmGotoUnits = static_cast<int16_t>(digit);
+  const int target = s.pmGotoTens + s.pmGotoUnits;
+  const bool move = s.pmGotoPoint != 0;
+  clearRecorderGoto(s);
+  if (move) {
+    const int last = lastUsedLine(calc);
+    s.programLine = static_cast<int16_t>(target < last ? target : last);
+    showLine(calc, s.programLine);
+  } else {
+    record(calc, key::g, key::rollDown, target);
   }
 }
-int lastUsedLine(const Calculator&) { return 0; }
-void singleStepKey(Calculator&) {}
-void backStepKey(Calculator&) {}
+
+// The program ends at an empty line or GTO 00: the number being keyed, if any, is finished.
+void endProgram(Calculator& calc) {
+  MachineState& s = calc.state();
+  const bool wasKeying = s.entryState == DigitEntry;
+  s.runState = run::stopped;
+  s.stackLift = 1;
+  s.entryState = Idle;
+  if (wasKeying) calc.showX();
+}
+
+void press(Calculator& calc, int code) { calc.window().sendKeyCommand(code); }
+
+}  // namespace
+
+void recordKey(Calculator& calc, KeyCode code) {
+  MachineState& s = calc.state();
+  s.pmPrefix = s.prefix;
+  if (s.prefix != 0 && code != key::f && code != key::g) calc.clearPrefix();
+  if (!isKeyCode(code)) return;  // not a key of the keypad: nothing to record
+  const int prefix = s.pmPrefix;
+
+  if (isDigitKey(code)) {
+    if (s.pmGoto) {
+      gotoDigit(calc, digitOfKey(code));
+    } else if (s.pmStoRcl) {
+      const int k1 = s.pmKey1, k2 = s.pmKey2;
+      clearRecorderStoRcl(s);
+      record(calc, k1, k2, code);
+    } else {
+      record(calc, 0, prefix, code);
+    }
+    return;
+  }
+
+  switch (code) {
+    case key::off:
+      leaveProgramMode(calc);
+      calc.window().closeCalculator();
+      break;
+    case key::f:
+    case key::g:
+      calc.togglePrefix(code);
+      break;
+    case key::n:
+    case key::i:
+    case key::pv:
+    case key::pmt:
+    case key::fv:
+      if (s.pmStoRcl) {
+        const int storcl = s.pmStoRcl;
+        clearRecorderStoRcl(s);
+        if (prefix == key::g && (code == key::n || code == key::i) && storcl == key::rcl)
+          record(calc, key::rcl, key::g, code);
+        else
+          record(calc, 0, storcl, code);
+      } else {
+        record(calc, 0, prefix, code);
+      }
+      break;
+    case key::divide:
+    case key::multiply:
+    case key::subtract:
+    case key::add:
+      if (s.pmStoRcl && s.pmKey1 == 0) {
+        s.pmKey1 = s.pmKey2;
+        s.pmKey2 = static_cast<int16_t>(code);
+      } else {
+        record(calc, 0, 0, code);
+      }
+      break;
+    case key::chs:
+    case key::eex:
+    case key::sigmaPlus:
+      record(calc, 0, prefix == key::f ? 0 : prefix, code);
+      break;
+    case key::runStop:
+      if (prefix == key::f)
+        leaveProgramMode(calc);
+      else
+        record(calc, 0, prefix, code);
+      break;
+    case key::sst:
+      if (prefix == key::f)
+        record(calc, 0, key::f, code);
+      else if (prefix == key::g)
+        backOneLine(calc);
+      else
+        forwardOneLine(calc);
+      break;
+    case key::rollDown:
+      if (prefix == key::f) {
+        clearProgramMemory(calc);
+      } else if (prefix == key::g) {
+        clearRecorderGoto(s);
+        s.pmGoto = 1;
+      } else {
+        record(calc, 0, 0, code);
+      }
+      break;
+    case key::enter:
+      if (prefix != key::f) record(calc, 0, prefix, code);
+      break;
+    case key::sto:
+    case key::rcl:
+      s.pmKey2 = static_cast<int16_t>(code);
+      s.pmStoRcl = static_cast<int16_t>(code);
+      s.pmKey1 = 0;
+      break;
+    case key::point:
+      if (s.pmStoRcl && s.pmKey1 == 0) {
+        s.pmKey1 = s.pmKey2;
+        s.pmKey2 = key::point;
+      } else if (s.pmGoto) {
+        s.pmGotoPoint = 1;
+      } else {
+        record(calc, 0, prefix, code);
+      }
+      break;
+    default:
+      record(calc, 0, prefix, code);
+      break;
+  }
+}
+
+void enterProgramMode(Calculator& calc) {
+  MachineState& s = calc.state();
+  // A STO or GTO left pending when program mode ended must not complete a step keyed much later.
+  clearRecorderStoRcl(s);
+  clearRecorderGoto(s);
+  if (s.programLine < 0 || s.programLine > lastLine) s.programLine = 0;
+  s.annunciators = static_cast<int16_t>(s.annunciators | ann::prgm);
+  calc.clearPrefix();
+  s.entryState = ProgramMode;
+  showLine(calc, s.programLine);
+}
+
+void leaveProgramMode(Calculator& calc) {
+  MachineState& s = calc.state();
+  s.entryState = Idle;
+  calc.setAnnunciators(s.annunciators & ~ann::prgm);
+  calc.showX();
+  s.programLine = 0;
+}
+
+void showLine(Calculator& calc, int line) {
+  if (line < 0 || line > lastLine) return;
+  const uint32_t word = calc.state().program[line];
+  if (word == 0) {
+    calc.showText(loadText(lineEmpty));
+    return;
+  }
+  const int k1 = key1Of(word), k2 = key2Of(word), k3 = key3Of(word);
+  const bool isGoto = isGotoWord(word);
+  const int last = (!isGoto && isDigitKey(k3)) ? digitOfKey(k3) : k3;
+  int args[4];
+  int count;
+  int text;
+  if (isGoto) {
+    args[0] = line, args[1] = key::g, args[2] = key::rollDown, args[3] = k3;
+    count = 4;
+    text = lineGoto;
+  } else if (k1 != 0) {
+    args[0] = line, args[1] = k1, args[2] = k2, args[3] = last;
+    count = 4;
+    text = lineThreeKeys;
+  } else if (k2 != 0) {
+    args[0] = line, args[1] = k2, args[2] = last;
+    count = 3;
+    text = lineTwoKeys;
+  } else {
+    args[0] = line, args[1] = last;
+    count = 2;
+    text = lineOneKey;
+  }
+  calc.showText(formatLine(loadText(text), args, count));
+}
+
+int executeStep(Calculator& calc) {
+  MachineState& s = calc.state();
+  if (s.programLine <= 0) s.programLine = 1;
+  // Past the last line of memory (a step on line 99, or a go-to loaded from a file) is the end.
+  if (s.programLine > lastLine || s.program[s.programLine] == 0) {
+    s.programLine = 0;
+    endProgram(calc);
+    return 0;
+  }
+  const uint32_t word = s.program[s.programLine];
+  ++s.programLine;
+  const int k1 = key1Of(word), k2 = key2Of(word), k3 = key3Of(word);
+
+  if (isGotoWord(word)) {
+    s.programLine = static_cast<int16_t>(k3);
+    if (k3 == 0) endProgram(calc);
+    return 0;
+  }
+  if (k1 != 0) {
+    press(calc, k1);
+    press(calc, k2);
+    press(calc, k3);
+    return 1;
+  }
+  if (k2 == key::g) {
+    switch (k3) {
+      case key::runStop:
+        calc.showX();
+        calc.window().repaintDisplay();
+        calc.window().pause(1000, true);
+        return 0;
+      case key::swapXY:
+        if (s.stackX > s.stackY) ++s.programLine;
+        return 0;
+      case key::clx:
+        if (std::fabs(s.stackX) > 1e-99L) ++s.programLine;
+        return 0;
+      default:
+        break;
+    }
+  }
+  if (k2 != 0) {
+    press(calc, k2);
+    press(calc, k3);
+    return 1;
+  }
+  if (k3 == key::runStop) {
+    s.runState = run::stopped;
+    return 0;
+  }
+  press(calc, k3);
+  return 1;
+}
+
+void runLoop(Calculator& calc) {
+  const MachineState& s = calc.state();
+  while (s.runState == run::running && executeStep(calc) == 1) {
+  }
+}
+
+int lastUsedLine(const Calculator& calc) {
+  const auto& program = calc.state().program;
+  for (int line = lastLine; line >= 1; --line)
+    if (program[line] != 0) return line;
+  return 0;
+}
+
+void singleStepKey(Calculator& calc) { executeStep(calc); }
+
+void backStepKey(Calculator& calc) {
+  MachineState& s = calc.state();
+  s.programLine = static_cast<int16_t>(s.programLine > 0 ? s.programLine - 1 : lastUsedLine(calc));
+}
