@@ -1,20 +1,227 @@
 #include "engine/formatter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/calculator.h"
+#include "resources/strings.h"
 
-// placeholder
-FormattedNumber formatNumber(Real value, int, int decimals, char, char) {
+namespace {
+
+constexpr int maxPrecision = 15;  // significant digits of a number shown with integer digits
+constexpr int maxDigits = 18;     // significant digits any number is rounded to; beyond them zeros
+constexpr int maxDecimals = 29;
+constexpr int displayExponentLimit = 999;
+constexpr int textLimitLarge = 11012;  // the mantissa shown at the limit
+constexpr int textLimitExponent = 11013;
+
+// Appends to a fixed buffer, keeping it NUL-terminated and never writing past its end.
+class Appender {
+ public:
+  Appender(char* buffer, std::size_t capacity) : buf_(buffer), cap_(capacity) { buf_[0] = '\0'; }
+  void put(char c) {
+    if (len_ + 1 < cap_) buf_[len_++] = c;
+    buf_[len_] = '\0';
+  }
+  void put(std::string_view s) {
+    const std::size_t n = std::min(s.size(), cap_ - 1 - len_);
+    std::memcpy(buf_ + len_, s.data(), n);
+    len_ += n;
+    buf_[len_] = '\0';
+  }
+  void repeat(char c, int count) {
+    for (int k = 0; k < count; ++k) put(c);
+  }
+  std::size_t size() const { return len_; }
+
+ private:
+  char* buf_;
+  std::size_t cap_;
+  std::size_t len_ = 0;
+};
+
+// Rounds ax (finite, above zero) to n significant digits, to nearest with ties to even.
+// Writes the n digits to digits (zeros beyond the 18th) and returns the number of digits
+// before the point (1 for 1 <= ax < 10, 0 for 0.1 <= ax < 1, negative below).
+// The conversion's point may be any character the C library's locale uses: only digits are read.
+int roundSignificant(Real ax, int n, char* digits) {
+  const int kept = std::min(n, maxDigits);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals, value);
-  return {buf, buf, "", false, false};
+  std::snprintf(buf, sizeof buf, "%.*Le", kept - 1, ax);
+  const char* p = buf;
+  int count = 0;
+  for (; *p != '\0' && *p != 'e' && *p != 'E'; ++p)
+    if (*p >= '0' && *p <= '9' && count < kept) digits[count++] = *p;
+  while (count < n) digits[count++] = '0';
+  int exponent = 0;
+  bool negative = false;
+  if (*p != '\0') {
+    ++p;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    for (; *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');
+  }
+  return (negative ? -exponent : exponent) + 1;
 }
+
+void writeExponent(char* out, std::size_t capacity, int exponent) {
+  if (exponent == 0)
+    out[0] = '\0';
+  else
+    std::snprintf(out, capacity, "%d", exponent);
+}
+
+// The limit value of the display, with the sign of x: large for values beyond 10^999
+// (and for infinities), small for values below 10^-999.
+Real limitValue(Real x, bool large) { return std::copysign(large ? 9.999999999e999L : 9.999999999e-999L, x); }
+
+}  // namespace
+
+std::size_t groupThousandsInto(std::string_view digits, char separator, char* out, std::size_t capacity) {
+  Appender o(out, capacity);
+  const std::size_t n = digits.size();
+  if (separator == '\0' || n <= 3 || n >= 20) {
+    o.put(digits);
+    return o.size();
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k != 0 && (n - k) % 3 == 0) o.put(separator);
+    o.put(digits[k]);
+  }
+  return o.size();
+}
+
+std::string groupThousands(std::string_view digits, char separator) {
+  char buf[32];
+  if (digits.size() >= 20) return std::string(digits);
+  return std::string(buf, groupThousandsInto(digits, separator, buf, sizeof buf));
+}
+
+FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar) {
+  FormattedNumber r;
+  if (b < 0 || a < 0 || b >= 30 || 2 * a / 3 >= 30 || !std::isfinite(x)) return r;
+
+  const Real ax = std::fabs(x);
+  char digits[maxDecimals + 2];  // n is at most b + 1 <= 30
+  const int d0 = ax == 0 ? 1 : roundSignificant(ax, maxPrecision, digits);
+
+  int n;
+  if (d0 >= 1 && d0 <= a)
+    n = d0 + (d0 + b <= maxPrecision ? b : maxPrecision - d0);
+  else if (d0 < 0 && -d0 < a)
+    n = std::max(b + d0, 1);
+  else
+    n = d0 != 0 ? b + 1 : std::max(b, 1);
+
+  int d;
+  if (ax == 0) {
+    std::fill(digits, digits + n, '0');
+    d = 1;
+  } else {
+    d = roundSignificant(ax, n, digits);
+  }
+  const std::string_view D(digits, static_cast<std::size_t>(n));
+
+  char ungrouped[FormattedNumber::integerSize];
+  Appender integer(ungrouped, sizeof ungrouped);
+  Appender fraction(r.fraction, sizeof r.fraction);
+  if (d == 0) {
+    integer.put('0');
+    fraction.put(D);
+  } else if (d <= -a || d > a) {
+    integer.put(D[0]);
+    fraction.put(D.substr(1));
+    writeExponent(r.exponent, sizeof r.exponent, d - 1);
+  } else if (d < 0) {
+    integer.put('0');
+    fraction.repeat('0', -d);
+    fraction.put(D);
+  } else {
+    const int whole = std::min(d, n);
+    integer.put(D.substr(0, static_cast<std::size_t>(whole)));
+    integer.repeat('0', d - whole);
+    fraction.put(D.substr(static_cast<std::size_t>(whole)));
+  }
+  fraction.repeat('0', b - static_cast<int>(fraction.size()));
+
+  groupThousandsInto(std::string_view(ungrouped, integer.size()), groupSep, r.integerPart, sizeof r.integerPart);
+
+  Appender text(r.text, sizeof r.text);
+  text.put(std::signbit(x) ? '-' : ' ');
+  text.put(r.integerPart);
+  if (pointChar != '\0') text.put(pointChar);
+  text.put(r.fraction);
+  return r;
+}
+
 FormattedNumber formatForDisplay(const MachineState& s, Real value) {
-  return formatNumber(value, s.maxIntDigits, s.fixDigits, s.thousandsSep, s.decimalSep);
+  if (s.sciMode == 0) return formatNumber(value, s.maxIntDigits, s.fixDigits, s.thousandsSep, s.decimalSep);
+  FormattedNumber r = formatNumber(value, 1, s.fixDigits, '\0', s.decimalSep);
+  if (r.text[0] != '\0' && !r.hasExponent()) std::memcpy(r.exponent, "000", 4);
+  return r;
 }
-std::string groupThousands(const std::string& digits, char) { return digits; }
-void showX(Calculator& calc) { calc.showText(formatForDisplay(calc.state(), calc.state().stackX).text); }
-void showAllDigits(Calculator&) {}
-void setFix(Calculator& calc, int digit) { calc.state().fixDigits = static_cast<int16_t>(digit); }
-void setSci(Calculator& calc) { calc.state().sciMode = 1; }
+
+void showX(Calculator& calc, FormattedNumber* parts) {
+  MachineState& s = calc.state();
+  FormattedNumber f = formatForDisplay(s, s.stackX);
+  const int e = f.hasExponent() ? std::atoi(f.exponent) : 0;
+
+  const bool large = !std::isfinite(s.stackX) || e > displayExponentLimit;
+  const bool small = !large && e < -displayExponentLimit;
+  if (large || small) {
+    s.stackX = limitValue(s.stackX, large);
+    const std::string mantissa = loadText(textLimitLarge);
+    const std::string exponent = loadText(textLimitExponent);
+    Appender text(f.text, sizeof f.text);
+    text.put(std::signbit(s.stackX) ? '-' : ' ');
+    text.put(mantissa);
+    const std::size_t point = mantissa.find_first_not_of("0123456789");
+    Appender integer(f.integerPart, sizeof f.integerPart);
+    Appender fraction(f.fraction, sizeof f.fraction);
+    integer.put(std::string_view(mantissa).substr(0, point));
+    if (point != std::string::npos) fraction.put(std::string_view(mantissa).substr(point + 1));
+    Appender exp(f.exponent, sizeof f.exponent);
+    if (small) exp.put('-');
+    exp.put(exponent);
+  }
+
+  calc.showText(f.text);
+  if (f.hasExponent())
+    calc.window().showExponent(std::atoi(f.exponent), false);
+  else
+    calc.window().clearExponent();
+  if (parts != nullptr) *parts = f;
+}
+
+void showAllDigits(Calculator& calc) {
+  MachineState& s = calc.state();
+  if (!std::isfinite(s.stackX)) s.stackX = limitValue(s.stackX, true);
+  const FormattedNumber f = formatNumber(s.stackX, 9, 9, '\0', s.decimalSep);
+  char buf[FormattedNumber::textSize];
+  Appender text(buf, sizeof buf);
+  text.put(f.integerPart);
+  text.put(f.fraction);
+  text.repeat('0', 12 - static_cast<int>(std::strlen(f.fraction)));
+  calc.showText(buf);
+  calc.window().repaintDisplay();
+  calc.window().pause(1000, true);
+  s.entryState = Idle;
+  s.stackLift = 1;
+}
+
+void setFix(Calculator& calc, int digit) {
+  MachineState& s = calc.state();
+  s.sciMode = 0;
+  if (digit >= 0 && digit <= 9) s.fixDigits = static_cast<int16_t>(digit);
+  calc.clearPrefix();
+  s.entryState = Idle;
+}
+
+void setSci(Calculator& calc) {
+  MachineState& s = calc.state();
+  calc.clearPrefix();
+  s.sciMode = 1;
+  s.entryState = Idle;
+  s.stackLift = 1;
+}
