@@ -20,16 +20,19 @@ bool isArithmeticKey(KeyCode code) {
 bool isFinancialKey(KeyCode code) { return code >= key::n && code <= key::fv; }
 
 // Keys that keep a number being keyed going; any other key ends the entry first.
+// Codes without a function, f R↓ and f Σ+ change nothing, so the entry goes on.
 bool continuesEntry(KeyCode code, int prefix) {
-  if (code == key::f || code == key::g) return true;
+  if (code == key::f || code == key::g || !isKeyCode(code)) return true;
   if (prefix == 0) return isDigitKey(code) || code == key::point || code == key::eex || code == key::chs;
-  return prefix == key::f && (code == key::eex || code == key::chs);
+  return prefix == key::f &&
+         (code == key::eex || code == key::chs || code == key::rollDown || code == key::sigmaPlus);
 }
 
-// Keys that belong to a STO or RCL sequence; any other key ends it.
+// Keys that belong to a STO or RCL sequence; any other key ends it. ENTER lifts the stack and
+// leaves the sequence pending; codes without a function change nothing.
 bool continuesStoRcl(KeyCode code, int prefix, int entryState) {
   if (isDigitKey(code) || code == key::point || code == key::f || code == key::g || code == key::sto ||
-      code == key::rcl || isFinancialKey(code))
+      code == key::rcl || isFinancialKey(code) || (code == key::enter && prefix == 0) || !isKeyCode(code))
     return true;
   if (entryState != StoPending) return false;
   return isArithmeticKey(code) || (code == key::eex && prefix != key::g);
@@ -90,7 +93,7 @@ void Calculator::clearError() {
 }
 
 void Calculator::recoverFromMathError(int id) {
-  showError(id);
+  reportMathError(*this, id);
   state_.stackX = state_.xForRecovery;
   state_.entryState = ErrorShown;
   state_.runState = run::stopped;
@@ -149,7 +152,7 @@ void Calculator::dispatchKey(KeyCode code) {
           beep();
           return;
         }
-        if (code == key::sto) s.stoOperator = 0;
+        s.stoOperator = 0;  // RCL ends a STO sequence, operator and all
         s.regBank = 0;
         s.entryState = static_cast<int16_t>(pending);
         if (s.prefix != 0) clearPrefix();

@@ -30,7 +30,11 @@ class Calculator {
   void clearPrefix();
 
   // Display helpers used by every key handler.
-  void showText(const std::string& text) { window_->showText(text); }
+  // Hides the exponent field first, whatever the window does with a text.
+  void showText(const std::string& text) {
+    window_->clearExponent();
+    window_->showText(text);
+  }
   void showX();
   void showError(int id);
   void beep() { window_->beep(); }
