@@ -315,6 +315,11 @@ void showLine(Calculator& calc, int line) {
 
 int executeStep(Calculator& calc) {
   MachineState& s = calc.state();
+  // A step read from a file may have pressed f P/R: the keys that follow would be recorded.
+  if (s.entryState == ProgramMode) {
+    s.runState = run::stopped;
+    return 0;
+  }
   if (s.programLine <= 0) s.programLine = 1;
   // Past the last line of memory (a step on line 99, or a go-to loaded from a file) is the end.
   if (s.programLine > lastLine || s.program[s.programLine] == 0) {

@@ -368,4 +368,39 @@ TEST(Programs, AnySequenceOfKeysIsSafe) {
   }
 }
 
+TEST(Programs, AnyProgramWordIsSafe) {
+  // Program memory read from a file may hold any word.
+  std::mt19937 rng(777);
+  std::uniform_int_distribution<uint32_t> wordDist(0, 0xFFFFFF);
+  std::uniform_int_distribution<int> keyDist(10, 49);
+  for (int round = 0; round < 200; ++round) {
+    HeadlessWindow w;
+    for (int line = 1; line < programLines; ++line) {
+      const int kind = line % 4;
+      const int k = keyDist(rng);
+      w.state().program[line] = kind == 0   ? wordDist(rng)
+                                : kind == 1 ? word(0, 0, k)
+                                : kind == 2 ? word(0, keyDist(rng), k)
+                                            : word(keyDist(rng), keyDist(rng), k);
+    }
+    w.pressKey(key::runStop);
+    w.runProgram(300);
+    ASSERT_NE(w.state().runState, run::running);
+    w.pressKey(key::f);
+    w.pressKey(key::runStop);
+    for (int line = 0; line < programLines; ++line) w.pressKey(key::sst);
+  }
+}
+
+TEST(Programs, ProgramModeReachedByAStepEndsTheRun) {
+  HeadlessWindow w;
+  w.state().program[1] = word(0, 42, 31);
+  w.state().program[2] = 37;
+  w.state().program[3] = word(43, 33, 2);
+  EXPECT_TRUE(w.run("R/S", 100));  // stopped before the step limit
+  EXPECT_EQ(w.state().runState, run::stopped);
+  EXPECT_EQ(w.state().entryState, ProgramMode);
+  EXPECT_EQ(w.state().program[3], word(43, 33, 2));  // nothing recorded over the program
+}
+
 }  // namespace
