@@ -108,23 +108,26 @@ void njKey(Calculator& calc) {
   s.nj[j] = static_cast<int16_t>(count);
 }
 
+namespace {
+// The expanded series of the state, or the error shown.
+bool expandOrReport(Calculator& calc, CashFlowSeries& series) {
+  const int error = expandCashFlows(calc.state(), series);
+  if (error) calc.showError(error);
+  return error == 0;
+}
+}  // namespace
+
 void npvKey(Calculator& calc) {
   MachineState& s = calc.state();
   CashFlowSeries series;
-  if (const int error = expandCashFlows(s, series)) {
-    calc.showError(error);
-    return;
-  }
+  if (!expandOrReport(calc, series)) return;
   s.stackX = s.finPV = netPresentValue(s.finI, series.flows.data(), series.count);
 }
 
 void irrKey(Calculator& calc) {
   MachineState& s = calc.state();
   CashFlowSeries series;
-  if (const int error = expandCashFlows(s, series)) {
-    calc.showError(error);
-    return;
-  }
+  if (!expandOrReport(calc, series)) return;
   const Real r = internalRateOfReturn(s.finI, series.flows.data(), series.count);
   if (r < -1) {
     calc.showError(err::noIrr);

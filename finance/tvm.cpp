@@ -88,7 +88,8 @@ void roundToDisplay(MachineState& s) {
     appendDigits(out, end, parts.exponent);
   }
   *out = '\0';
-  s.stackX = checkResult(std::strtold(text, nullptr));
+  const Real rounded = checkResult(std::strtold(text, nullptr));
+  s.stackX = rounded == 0 ? 0 : rounded;  // -0.4 shown as 0 is a plain 0
 }
 
 // The f and g functions of the five keys, after the prefix is dropped.

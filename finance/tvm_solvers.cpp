@@ -16,6 +16,23 @@ Real withOddPeriod(Real pv, Real fraction, Real i, int c) {
   if (std::fabs(fraction) <= 0.001L) return pv;
   return c ? pv * checkedPow(1 + i, fraction) : pv * (1 + fraction * i);
 }
+struct Periods {
+  Real whole, fraction;  // n truncated toward zero, and the rest
+};
+Periods splitPeriods(Real n) {
+  Periods p;
+  p.fraction = std::modf(n, &p.whole);
+  return p;
+}
+
+// The value of whole payments pmt at rate i with timing s, where v = (1 + i)^-N.
+Real annuityValue(Real pmt, Real i, int s, Real v) { return pmt * (1 + i * s) * checkedDivide(1 - v, i); }
+
+// The zero-rate sums: a rounding residue counts as zero.
+Real negligibleAsZero(Real t) {
+  checkResult(t);
+  return std::fabs(t) <= tiny ? 0 : t;
+}
 }  // namespace
 
 Real exactPeriods(Real i, Real pv, Real pmt, Real fv, int s) {
@@ -36,9 +53,8 @@ Real exactPeriods(Real i, Real pv, Real pmt, Real fv, int s) {
 Real solveN(Real i, Real pv, Real pmt, Real fv, int s) {
   const Real n = exactPeriods(i, pv, pmt, fv, s);
   if (std::fabs(i) < tiny) return n;
-  Real whole;
-  const Real fraction = std::modf(n, &whole);
-  return fraction > 0.005L ? whole + 1 : whole;
+  const Periods p = splitPeriods(n);
+  return p.fraction > 0.005L ? p.whole + 1 : p.whole;
 }
 
 Real tvmResidual(const TvmProblem& p, Real x) {
@@ -62,36 +78,27 @@ Real solveRate(Real n, Real pmt, Real pv, Real fv, int s) {
 }
 
 Real solvePMT(Real n, Real i, Real pv, Real fv, int s, int c) {
-  Real whole;
-  const Real fraction = std::modf(n, &whole);
-  if (std::fabs(i) < tiny) return std::fabs(whole) < tiny ? 0 : positiveZero(checkedDivide(-(pv + fv), whole));
-  pv = withOddPeriod(pv, fraction, i, c);
-  const Real v = checkedPow(1 + i, -whole);
-  return positiveZero(checkedDivide(-(pv + fv * v), checkedDivide(1 - v, i) * (1 + i * s)));
+  const Periods p = splitPeriods(n);
+  if (std::fabs(i) < tiny) return std::fabs(p.whole) < tiny ? 0 : positiveZero(checkedDivide(-(pv + fv), p.whole));
+  pv = withOddPeriod(pv, p.fraction, i, c);
+  const Real v = checkedPow(1 + i, -p.whole);
+  return positiveZero(checkedDivide(-(pv + fv * v), annuityValue(1, i, s, v)));
 }
 
 Real solveFV(Real n, Real i, Real pv, Real pmt, int s, int c) {
-  Real whole;
-  const Real fraction = std::modf(n, &whole);
-  if (std::fabs(i) < tiny) {
-    const Real t = checkResult(-(whole * pmt + pv));
-    return std::fabs(t) <= tiny ? 0 : t;
-  }
-  const Real v = checkedPow(1 + i, -whole);
-  const Real annuity = pmt * (1 + i * s) * checkedDivide(1 - v, i);
-  pv = withOddPeriod(pv, fraction, i, c);
+  const Periods p = splitPeriods(n);
+  if (std::fabs(i) < tiny) return negligibleAsZero(-(p.whole * pmt + pv));
+  const Real v = checkedPow(1 + i, -p.whole);
+  const Real annuity = annuityValue(pmt, i, s, v);
+  pv = withOddPeriod(pv, p.fraction, i, c);
   return positiveZero(checkedDivide(-(pv + annuity), v));
 }
 
 Real solvePV(Real n, Real i, Real pmt, Real fv, int s, int c) {
-  Real whole;
-  const Real fraction = std::modf(n, &whole);
-  if (std::fabs(i) < tiny) {
-    const Real t = checkResult(-(pmt * whole + fv));
-    return std::fabs(t) <= tiny ? 0 : t;
-  }
-  const Real v = checkedPow(1 + i, -whole);
-  Real t = checkResult(pmt * (1 + i * s) * checkedDivide(1 - v, i) + fv * v);
-  if (std::fabs(fraction) > 0.001L) t = checkedDivide(t, withOddPeriod(1, fraction, i, c));
+  const Periods p = splitPeriods(n);
+  if (std::fabs(i) < tiny) return negligibleAsZero(-(pmt * p.whole + fv));
+  const Real v = checkedPow(1 + i, -p.whole);
+  Real t = checkResult(annuityValue(pmt, i, s, v) + fv * v);
+  if (std::fabs(p.fraction) > 0.001L) t = checkedDivide(t, withOddPeriod(1, p.fraction, i, c));
   return positiveZero(-t);
 }
