@@ -11,6 +11,12 @@
 
 namespace {
 
+// Backspace does not pass through dispatchKey, so it shows the cleared X itself.
+void clearX(Calculator& calc) {
+  clearXKey(calc);
+  calc.showX();
+}
+
 constexpr std::size_t maxIntDigits = 12, maxFracDigits = 12, maxExpDigits = 4;
 constexpr int shownFracDigits = 14;
 
@@ -167,7 +173,7 @@ void backspace(Calculator& calc) {
     return;
   }
   if (s.entryState == Idle || s.entryState == PowerOn) {
-    clearXKey(calc);
+    clearX(calc);
     return;
   }
   if (s.entryState != DigitEntry) return;
@@ -193,7 +199,7 @@ void backspace(Calculator& calc) {
   } else if (s.intDigits.size() > 1) {
     s.intDigits.pop_back();
   } else {
-    clearXKey(calc);
+    clearX(calc);
     return;
   }
   showEntry(calc);
