@@ -15,6 +15,18 @@ struct EntryCase {
   int beeps;
 };
 
+// Runs the keys on a fresh calculator: the number is still being keyed and shows as expected.
+void expectEntry(const EntryCase& c) {
+  SCOPED_TRACE(c.keys);
+  HeadlessWindow w;
+  ASSERT_TRUE(w.run(c.keys));
+  EXPECT_EQ(w.displayLine(), c.line);
+  EXPECT_EQ(w.state().stackX, c.x);
+  EXPECT_EQ(w.beeps, c.beeps);
+  EXPECT_EQ(w.state().entryState, DigitEntry);
+  EXPECT_EQ(w.state().prefix, 0);
+}
+
 }  // namespace
 
 TEST(Entry, KeyedNumbersShowAsTypedAndSetX) {
@@ -40,15 +52,7 @@ TEST(Entry, KeyedNumbersShowAsTypedAndSetX) {
       {"1 2 EEX 1 2 3 4 5", " 12.  1234", 12e1234L, 1},
       {"1 EEX 2 CHS EEX 3", " 1.  023", 1e23L, 0},  // EEX again makes the exponent positive
   };
-  for (const EntryCase& c : cases) {
-    SCOPED_TRACE(c.keys);
-    HeadlessWindow w;
-    ASSERT_TRUE(w.run(c.keys));
-    EXPECT_EQ(w.displayLine(), c.line);
-    EXPECT_EQ(w.state().stackX, c.x);
-    EXPECT_EQ(w.beeps, c.beeps);
-    EXPECT_EQ(w.state().entryState, DigitEntry);
-  }
+  for (const EntryCase& c : cases) expectEntry(c);
 }
 
 TEST(Entry, UserSeparatorsOnlyChangeTheDisplay) {
@@ -148,15 +152,7 @@ TEST(Entry, BackspaceShortensTheNumber) {
       {"1 2 3 4 BS", " 123.", 123, 0},
       {"1 2 f BS", " 1.", 1, 0},  // the prefix goes too
   };
-  for (const EntryCase& c : cases) {
-    SCOPED_TRACE(c.keys);
-    HeadlessWindow w;
-    ASSERT_TRUE(w.run(c.keys));
-    EXPECT_EQ(w.displayLine(), c.line);
-    EXPECT_EQ(w.state().stackX, c.x);
-    EXPECT_EQ(w.state().entryState, DigitEntry);
-    EXPECT_EQ(w.state().prefix, 0);
-  }
+  for (const EntryCase& c : cases) expectEntry(c);
 }
 
 TEST(Entry, BackspaceOfTheLastDigitClearsXAsCLxDoes) {
