@@ -48,7 +48,7 @@ Depreciation depreciationDB(Real cost, Real salvage, int16_t life, int16_t year,
   const int years = last ? life - 1 : year;
   Real book = cost, taken = 0, amount = 0;
   for (int j = 1; j <= years; ++j) {
-    amount = checkedDivide(factor * book, life);
+    amount = checkedDivide(checkArithmetic(factor * book, factor, book), life);
     book -= amount;
     taken += amount;
   }
