@@ -1,0 +1,166 @@
+#include <cmath>
+
+#include "stack_fixture.h"
+
+namespace {
+
+class Dispatcher : public StackFixture {};
+
+struct PrefixCase {
+  const char* keys;
+  int prefix;
+  const char* marks;  // the annunciators shown
+};
+
+class Prefixes : public StackFixture, public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(Prefixes, FAndGReplaceOrCancelEachOther) {
+  keys(GetParam().keys);
+  EXPECT_EQ(s().prefix, GetParam().prefix);
+  EXPECT_EQ(w.display().annunciatorText(), GetParam().marks);
+  EXPECT_EQ(s().annunciators & (ann::f | ann::g),
+            GetParam().prefix == key::f ? ann::f : GetParam().prefix == key::g ? ann::g : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Prefixes,
+                         ::testing::Values(PrefixCase{"f", key::f, "f"}, PrefixCase{"f g", key::g, "g"},
+                                           PrefixCase{"g f", key::f, "f"}, PrefixCase{"f f", 0, ""},
+                                           PrefixCase{"g g", 0, ""}, PrefixCase{"f RDN", 0, ""},
+                                           PrefixCase{"g S+", 0, ""}, PrefixCase{"f +", 0, ""},
+                                           PrefixCase{"BEG f", key::f, "f BEGIN"}));
+
+TEST_F(Dispatcher, SecondStoOrRclOnlyBeepsAndStaysPending) {
+  keys("7 STO STO");
+  EXPECT_EQ(w.beeps, 1);
+  EXPECT_EQ(s().entryState, StoPending);
+  keys("1");
+  EXPECT_EQ(s().reg[1], 7);
+  keys("RCL RCL");
+  EXPECT_EQ(w.beeps, 2);
+  EXPECT_EQ(s().entryState, RclPending);
+  keys("1");
+  EXPECT_EQ(s().stackX, 7);
+}
+
+TEST_F(Dispatcher, EnterInsideAStoSequenceLiftsAndKeepsItPending) {
+  keys("5 STO ENTER");
+  EXPECT_EQ(s().entryState, StoPending);
+  EXPECT_EQ(s().stackY, 5);
+  keys("2");
+  EXPECT_EQ(s().reg[2], 5);
+  EXPECT_EQ(s().entryState, Idle);
+}
+
+TEST_F(Dispatcher, RclEndsARegisterArithmeticSequence) {
+  s().reg[3] = 4;
+  keys("2 STO + RCL 3");
+  EXPECT_EQ(s().stoOperator, 0);
+  EXPECT_EQ(s().stackX, 4);
+  EXPECT_EQ(s().reg[3], 4);
+}
+
+TEST_F(Dispatcher, TheExponentSignBelongsToTheNumberBeingKeyed) {
+  keys("1 EEX 2 + CHS");
+  EXPECT_EQ(s().stackX, -100);
+  EXPECT_EQ(s().entryState, Idle);
+}
+
+TEST_F(Dispatcher, GotoDigitsSetTheLineAndLeaveTheDisplay) {
+  keys("12.5 GTO");
+  const std::string before = w.displayLine();
+  keys("0 5");
+  EXPECT_EQ(s().programLine, 5);
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(w.displayLine(), before);
+  keys("GTO 4 2");
+  EXPECT_EQ(s().programLine, 42);
+}
+
+TEST_F(Dispatcher, AnotherKeyEndsGotoAndActs) {
+  setStack(4, 3);
+  keys("GTO 0 +");
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(s().stackX, 7);
+  EXPECT_EQ(s().programLine, 0);
+}
+
+TEST_F(Dispatcher, AKeyWhileAnErrorIsShownOnlyClearsIt) {
+  keys("5 ENTER 0 / 3");
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(s().stackX, 0);
+  EXPECT_EQ(s().stackY, 5);
+  keys("3");
+  EXPECT_EQ(s().stackX, 3);
+}
+
+TEST_F(Dispatcher, AUserKeyStopsARunningProgramAndIsNotActedOn) {
+  keys("9");
+  s().runState = run::running;
+  w.calculator().dispatchKey(key::d5);  // keySource is still the keyboard's
+  EXPECT_EQ(s().runState, run::stopped);
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(s().stackX, 9);
+  EXPECT_EQ(s().stackLift, 1);
+}
+
+TEST_F(Dispatcher, KeysWithoutAFunctionChangeNothing) {
+  keys("1 2 #46 f S+ f RDN 3");
+  EXPECT_EQ(s().stackX, 123);
+  EXPECT_EQ(s().entryState, DigitEntry);
+  keys("STO #46 4");
+  EXPECT_EQ(s().reg[4], 123);
+}
+
+TEST_F(Dispatcher, StoEexTogglesCompounding) {
+  keys("STO EEX");
+  EXPECT_EQ(s().compoundC, 1);
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(w.display().annunciatorText(), "C");
+  keys("STO f EEX");
+  EXPECT_EQ(s().compoundC, 0);
+  EXPECT_EQ(w.display().annunciatorText(), "");
+}
+
+TEST_F(Dispatcher, ModeKeysSetTheirMarksAndMirrors) {
+  keys("BEG D.MY");
+  EXPECT_EQ(s().beginMode, 1);
+  EXPECT_EQ(s().mdyMode, 0);
+  EXPECT_EQ(w.display().annunciatorText(), "BEGIN D.MY");
+  keys("END M.DY");
+  EXPECT_EQ(s().beginMode, 0);
+  EXPECT_EQ(s().mdyMode, 1);
+  EXPECT_EQ(s().stackLift, 1);
+}
+
+TEST_F(Dispatcher, AfterBeginTheNextFinancialKeyComputes) {
+  keys("12 n 1 i 1000 PV 0 FV 5 BEG PMT");
+  EXPECT_NE(s().finPMT, 5);
+  EXPECT_NEAR(s().stackX, -87.9691, 1e-4);  // an annuity due: the end payment over 1.01
+  keys("5 PMT");  // a number keyed: PMT stores it
+  EXPECT_EQ(s().finPMT, 5);
+}
+
+TEST_F(Dispatcher, RunStopLiftsWhenTheLiftIsEnabled) {
+  setStack(6, 1);
+  keys("R/S");  // the empty program stops at once
+  EXPECT_EQ(s().stackY, 6);
+  EXPECT_EQ(s().stackZ, 1);
+}
+
+TEST_F(Dispatcher, PauseAndOff) {
+  keys("PSE");
+  ASSERT_EQ(w.pauses.size(), 1u);
+  EXPECT_EQ(w.pauses[0], 1000);
+  EXPECT_EQ(s().prefix, 0);
+  keys("Off");
+  EXPECT_TRUE(w.closeRequested);
+}
+
+TEST_F(Dispatcher, LastKeyClassFollowsTheFinancialKeys) {
+  keys("1000 PV");
+  EXPECT_EQ(s().lastKeyClass, 1);
+  keys("ENTER");
+  EXPECT_EQ(s().lastKeyClass, 5);
+}
+
+}  // namespace
