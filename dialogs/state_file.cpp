@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -205,8 +206,9 @@ long parseInteger(const std::string& line) {
 }
 
 // A decimal number as the writer emits it; as above, trailing text is ignored and no number is 0.
-// False when the number does not fit a Real.
-bool parseReal(const std::string& line, Real& value) {
+// A number beyond the range of a Real is held as the largest one (the writer's rounding to 15
+// digits can push a value just past it).
+Real parseReal(const std::string& line) {
   std::size_t k = 0;
   while (k < line.size() && isBlank(line[k])) ++k;
   const std::size_t start = k;
@@ -215,10 +217,7 @@ bool parseReal(const std::string& line, Real& value) {
   for (; k < line.size() && isDigit(line[k]); ++k) ++digits;
   if (k < line.size() && line[k] == '.')
     for (++k; k < line.size() && isDigit(line[k]); ++k) ++digits;
-  if (digits == 0) {
-    value = 0;
-    return true;
-  }
+  if (digits == 0) return 0;
   std::size_t end = k;
   if (k < line.size() && (line[k] == 'e' || line[k] == 'E')) {
     std::size_t e = k + 1;
@@ -230,8 +229,9 @@ bool parseReal(const std::string& line, Real& value) {
   }
   const std::string number = line.substr(start, end - start);
   CLocaleScope cLocale;
-  value = std::strtold(number.c_str(), nullptr);
-  return std::isfinite(value);
+  const Real value = std::strtold(number.c_str(), nullptr);
+  if (std::isinf(value)) return value < 0 ? -LDBL_MAX : LDBL_MAX;
+  return value;
 }
 
 // Replaces each "%s" of a text, in order.
@@ -358,12 +358,8 @@ StateFileResult readStateFile(Calculator& calc, const std::string& path) {
     n = parseInteger(line);
     return n >= 0 && n <= maximum;
   };
-  auto real = [&](Real& value) { return nextLine() && parseReal(line, value); };
-  auto integer = [&](long& value) {
-    if (!nextLine()) return false;
-    value = parseInteger(line);
-    return true;
-  };
+  auto real = [&](Real& value) { return nextLine() && (value = parseReal(line), true); };
+  auto integer = [&](long& value) { return nextLine() && (value = parseInteger(line), true); };
 
   bool good = true;
   long n = 0, value = 0;

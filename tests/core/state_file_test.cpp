@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -232,7 +233,6 @@ TEST_F(StateFile, ForeignAndDamagedFilesChangeNothing) {
   expectRefused(with(22, "22"), stateFileError::damaged);
   expectRefused(with(44, "101"), stateFileError::damaged);
   expectRefused(with(155, "12"), stateFileError::damaged);  // ten or more decimals
-  expectRefused(with(150, "1E+99999"), stateFileError::damaged);
   expectRefused(with(10, std::string(100000, '7')), stateFileError::damaged);
   expectRefused(firstLines(150), stateFileError::damaged);  // cut after the stack
   expectRefused(all.substr(0, all.size() - 1), stateFileError::damaged);  // no line feed at the end
@@ -281,6 +281,7 @@ TEST_F(StateFile, MalformedNumbersLoadAsWhatTheyStartWith) {
   lines[4] = "  -2.5e3xyz";
   lines[5] = "inf";
   lines[6] = "0x10";
+  lines[7] = "-1E+99999";  // beyond the range: the largest Real
   lines[23] = "70000";  // a group count keeps its low 16 bits
   lines[46] = "99999999999";
   lines[156] = "65535";  // only the saved modes are taken
@@ -293,6 +294,7 @@ TEST_F(StateFile, MalformedNumbersLoadAsWhatTheyStartWith) {
   EXPECT_EQ(s.reg[2], -2500);
   EXPECT_EQ(s.reg[3], 0);
   EXPECT_EQ(s.reg[4], 0);
+  EXPECT_EQ(s.reg[5], -LDBL_MAX);
   EXPECT_EQ(s.nj[0], static_cast<int16_t>(70000 & 0xFFFF));
   EXPECT_EQ(s.program[1], 2147483647u);
   EXPECT_EQ(s.annunciators, ann::begin | ann::dmy | ann::compound);

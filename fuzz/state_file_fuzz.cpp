@@ -1,0 +1,51 @@
+// Arbitrary bytes as a state file: the load either takes the whole file or changes nothing,
+// and a loaded machine saves and loads again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "dialogs/state_file.h"
+#include "engine/headless_window.h"
+
+namespace {
+
+std::string scratchPath(const char* what) {
+  return "/tmp/tarvik-fuzz-" + std::to_string(getpid()) + "-" + what + ".fin";
+}
+
+bool untouched(const MachineState& s) {
+  const MachineState fresh;
+  for (Real r : s.reg)
+    if (r != 0) return false;
+  return s.nj == fresh.nj && s.program == fresh.program && s.stackX == 0 && s.stackY == 0 && s.stackZ == 0 &&
+         s.stackT == 0 && s.lastX == 0 && s.finN == 0 && s.finI == 0 && s.finPV == 0 && s.finPMT == 0 &&
+         s.finFV == 0 && s.fixDigits == fresh.fixDigits && s.annunciators == 0 && s.beginMode == fresh.beginMode &&
+         s.mdyMode == fresh.mdyMode && s.compoundC == fresh.compoundC;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string input = scratchPath("in");
+  static const std::string copy = scratchPath("copy");
+  FILE* f = std::fopen(input.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  HeadlessWindow w;
+  const StateFileResult r = readStateFile(w.calculator(), input);
+  if (!r.ok) {
+    if (!untouched(w.state())) __builtin_trap();
+    return 0;
+  }
+  // Whatever was loaded must run and save: a program of any words, a display of any value.
+  w.pressKeys({key::runStop, key::enter, key::add}, 500);
+  (void)w.displayLine();
+  if (!writeStateFile(w.calculator(), copy).ok) __builtin_trap();
+  HeadlessWindow again;
+  if (!readStateFile(again.calculator(), copy).ok) __builtin_trap();
+  return 0;
+}
