@@ -33,7 +33,8 @@ void startEntry(MachineState& s) {
 
 int exponentOfEntry(const MachineState& s) {
   int value = 0;
-  for (char c : s.expDigits) value = value * 10 + (c - '0');
+  for (std::size_t k = 0; k < s.expDigits.size() && k < maxExpDigits; ++k)
+    if (s.expDigits[k] >= '0' && s.expDigits[k] <= '9') value = value * 10 + (s.expDigits[k] - '0');
   return value;
 }
 
