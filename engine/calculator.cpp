@@ -185,6 +185,7 @@ void Calculator::dispatchKey(KeyCode code) {
         break;
     }
     actOnKey(code);
+    if (s.entryState != StoPending) s.stoOperator = 0;  // also after STO op n, i, PV, PMT, FV
   } catch (const MathError& e) {
     recoverFromMathError(e.id);
     return;

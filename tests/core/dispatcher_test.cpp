@@ -51,12 +51,15 @@ TEST_F(Dispatcher, EnterInsideAStoSequenceLiftsAndKeepsItPending) {
   EXPECT_EQ(s().entryState, Idle);
 }
 
-TEST_F(Dispatcher, RclEndsARegisterArithmeticSequence) {
+TEST_F(Dispatcher, RclOrAFinancialKeyEndsARegisterArithmeticSequence) {
   s().reg[3] = 4;
   keys("2 STO + RCL 3");
   EXPECT_EQ(s().stoOperator, 0);
   EXPECT_EQ(s().stackX, 4);
   EXPECT_EQ(s().reg[3], 4);
+  keys("STO + PV");  // so does a financial key, which stores
+  EXPECT_EQ(s().stoOperator, 0);
+  EXPECT_EQ(s().finPV, 4);
 }
 
 TEST_F(Dispatcher, TheExponentSignBelongsToTheNumberBeingKeyed) {
