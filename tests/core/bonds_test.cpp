@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/headless_window.h"
@@ -20,6 +21,8 @@ struct PriceCase {
   Real coupon, yield;
   Real price, accrued;
 };
+
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.dates; }
 
 class PriceKey : public testing::TestWithParam<PriceCase> {};
 
@@ -95,6 +98,8 @@ struct YieldCase {
   Real coupon, price;
   Real yieldPercent;
 };
+
+void PrintTo(const YieldCase& c, std::ostream* os) { *os << c.dates << " PV " << static_cast<double>(c.price); }
 
 class YtmKey : public testing::TestWithParam<YieldCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "engine/headless_window.h"
@@ -88,6 +89,8 @@ struct DateKeyCase {
   Real x, y;
 };
 
+void PrintTo(const DateKeyCase& c, std::ostream* os) { *os << c.keys; }
+
 class DateKeys : public testing::TestWithParam<DateKeyCase> {};
 
 TEST_P(DateKeys, ShowTheDateWithItsWeekdayOrRefuse) {
@@ -140,6 +143,8 @@ struct DaysCase {
   bool valid;
   Real actual, basis360;
 };
+
+void PrintTo(const DaysCase& c, std::ostream* os) { *os << c.keys; }
 
 class DaysKeys : public testing::TestWithParam<DaysCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/errors.h"
@@ -22,6 +23,8 @@ struct Case {
   const char* method;
   Real amount, remaining;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.year << " " << c.method; }
 
 class DepreciationKeys : public testing::TestWithParam<Case> {};
 

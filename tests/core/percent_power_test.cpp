@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/headless_window.h"
@@ -11,6 +12,8 @@ struct Case {
   const char* keys;
   Real x, y, lastX;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.keys; }
 
 class PercentPowerKeys : public testing::TestWithParam<Case> {};
 
@@ -44,6 +47,8 @@ struct ErrorCase {
   const char* text;
   Real x, y;  // X put back, Y untouched
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.keys; }
 
 class PercentPowerErrors : public testing::TestWithParam<ErrorCase> {};
 
