@@ -1,9 +1,14 @@
 #include "engine/statistics.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "engine/calculator.h"
 #include "engine/errors.h"
 
 namespace {
+
+constexpr Real roundingSlack = 64 * LDBL_EPSILON;
 
 // R1..R6: n, Σx, Σx², Σy, Σy², Σxy.
 struct Sums {
@@ -48,9 +53,14 @@ Line fitLine(const Sums& t) {
   return {a, b, r};
 }
 
-// Sample standard deviation from a count, a sum and a sum of squares.
+// Sample standard deviation from a count, a sum and a sum of squares. Equal values can leave
+// n·Σx² − (Σx)² a few units of rounding below zero; that is 0, not a domain error. A clearly
+// negative quantity (after Σ− or edited registers) still is one.
 Real deviation(Real n, Real sum, Real sumSquares) {
-  return checkedPow(checkedDivide(sub(mul(n, sumSquares), square(sum)), mul(sub(n, 1), n)), 0.5L);
+  const Real scaled = mul(n, sumSquares);
+  Real spread = sub(scaled, square(sum));
+  if (spread < 0 && -spread <= roundingSlack * std::fabs(scaled)) spread = 0;
+  return checkedPow(checkedDivide(spread, mul(sub(n, 1), n)), 0.5L);
 }
 
 void finish(MachineState& s) {

@@ -67,6 +67,16 @@ TEST_F(Statistics, EstimatesFromTheLine) {
   EXPECT_NEAR(s().stackY, 1, 1e-15L);
 }
 
+TEST(StatisticsOfEqualValues, HaveNoSpreadRatherThanADomainError) {
+  for (const char* v : {"1.1", "0.7", "123.456", "98765.4321"}) {
+    HeadlessWindow w;
+    const std::string pair = std::string("1 ENTER ") + v + " S+ ";
+    ASSERT_TRUE(w.run(pair + pair + pair + "s"));
+    EXPECT_NE(w.state().entryState, ErrorShown) << v;
+    EXPECT_NEAR(w.state().stackX, 0, 1e-9L * std::stold(v)) << v;  // the rounding of the sums, rooted
+  }
+}
+
 struct Failure {
   const char* sums;  // keys that set up the statistics registers
   const char* key;
