@@ -405,6 +405,12 @@ std::string loadFailureMessage(int code, const std::string& path) {
   }
 }
 
+bool loadStateFile(Calculator& calc, const std::string& path, std::string& message) {
+  const StateFileResult r = readStateFile(calc, path);
+  message = r.ok ? std::string() : loadFailureMessage(r.code, path);
+  return r.ok;
+}
+
 std::string saveFailureReason(int code) {
   // 10009 and 10010 hold the load messages, not reasons.
   if (code <= 0 || code >= 10000 || code == stateFileError::damaged - 10000 ||

@@ -35,6 +35,10 @@ StateFileResult readStateFile(Calculator& calc, const std::string& path);
 // dados"); empty for code 0, which is silent.
 std::string loadFailureMessage(int code, const std::string& path);
 
+// readStateFile, and the message to show when it failed (empty when it succeeded or the file
+// could not be opened, which is silent). Returns the success flag.
+bool loadStateFile(Calculator& calc, const std::string& path, std::string& message);
+
 // The reason text for a save error code, empty when the code has none.
 std::string saveFailureReason(int code);
 // "Não pode gravar: name", with a reason line when the code has a reason text.

@@ -225,6 +225,13 @@ TEST_F(StateFile, ForeignAndDamagedFilesChangeNothing) {
   const std::string all = joinLines(good);
 
   expectRefused(with(0, "Arquivo de Dados para: OTHER.EXE "), stateFileError::wrongHeader);
+  {
+    writeAll(dir / "cut.fin", firstLines(150));
+    HeadlessWindow w;
+    std::string message;
+    EXPECT_FALSE(loadStateFile(w.calculator(), (dir / "cut.fin").string(), message));
+    EXPECT_EQ(message, (dir / "cut.fin").string() + " foi danificado");
+  }
   expectRefused("", stateFileError::wrongHeader);
   expectRefused(std::string(200, 'x') + "TARVIK\n" + all.substr(all.find('\n') + 1), stateFileError::wrongHeader);
   expectRefused(with(1, "21"), stateFileError::damaged);
