@@ -28,7 +28,7 @@ void amortise(Calculator& calc) {
     calc.showError(err::mustBeInteger);
     return;
   }
-  if (count < 0 || count > maxPayments) {
+  if (!(count >= 0 && count <= maxPayments)) {
     calc.showError(err::mustBePositive);
     return;
   }

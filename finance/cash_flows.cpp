@@ -36,7 +36,7 @@ Real groupFlow(const MachineState& s, int j) { return j < registerCount ? s.reg[
 // CFj and Nj work on a group that can still be followed: 0 <= finN < 20.
 bool groupOpen(Calculator& calc) {
   const Real n = calc.state().finN;
-  if (n >= cashFlowGroups - 1 || n < 0) {
+  if (!(n >= 0 && n < cashFlowGroups - 1)) {  // NaN included
     calc.showError(err::n);
     return false;
   }
@@ -46,7 +46,7 @@ bool groupOpen(Calculator& calc) {
 }  // namespace
 
 int expandCashFlows(const MachineState& s, CashFlowSeries& series) {
-  if (s.finN > cashFlowGroups - 1 || s.finN < 0) return err::n;
+  if (!(s.finN >= 0 && s.finN <= cashFlowGroups - 1)) return err::n;
   const int last = static_cast<int>(s.finN);
   // Counts come from the keys (0..99) or from a state file; one out of range would overrun.
   for (int j = 0; j <= last; ++j)
@@ -100,7 +100,7 @@ void njKey(Calculator& calc) {
   MachineState& s = calc.state();
   const int j = static_cast<int>(s.finN);
   const Real count = std::trunc(s.stackX);
-  if (count > maxGroupCount || count < 0) {
+  if (!(count >= 0 && count <= maxGroupCount)) {
     s.nj[j] = 0;
     calc.showError(err::nj);
     return;
