@@ -13,15 +13,14 @@ constexpr Real wholeTolerance = 1e-30L;
 }  // namespace
 
 Real applyOperator(KeyCode op, Real left, Real right) {
+  Real r;
   switch (op) {
-    case key::add: return checkArithmetic(left + right, left, right);
-    case key::subtract: return checkArithmetic(left - right, left, right);
-    case key::multiply: {
-      const Real r = checkArithmetic(left * right, left, right);
-      return r == 0 ? Real(0) : r;  // never a negative zero
-    }
-    default: return checkedDivide(left, right);
+    case key::add: r = checkArithmetic(left + right, left, right); break;
+    case key::subtract: r = checkArithmetic(left - right, left, right); break;
+    case key::multiply: r = checkArithmetic(left * right, left, right); break;
+    default: r = checkedDivide(left, right); break;
   }
+  return r == 0 ? Real(0) : r;  // never a negative zero, which would show as "-0.00"
 }
 
 void arithmeticKey(Calculator& calc, KeyCode code) {

@@ -6,7 +6,7 @@
 class Calculator;
 
 // left op right for the arithmetic keys + - x / (codes 40, 30, 20, 10), with the faults of the
-// FPU raised as MathError; a product equal to zero is +0. Shared by register arithmetic.
+// FPU raised as MathError; a result equal to zero is +0. Shared by register arithmetic.
 Real applyOperator(KeyCode op, Real left, Real right);
 
 // + - x / (codes 40, 30, 20, 10)

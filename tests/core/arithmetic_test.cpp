@@ -27,12 +27,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArithmeticKeys,
                                            ArithmeticCase{"*", 3, 4, 12}, ArithmeticCase{"/", 6, 3, 2},
                                            ArithmeticCase{"f +", 1, 2, 3}, ArithmeticCase{"g /", 1, 4, 0.25}));
 
-TEST_F(ArithmeticKeys, AProductIsNeverANegativeZero) {
-  keys("0 ENTER 5 CHS *");
+class NoNegativeZero : public StackFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoNegativeZero, AZeroResultIsShownWithoutAMinusSign) {
+  keys(GetParam());
   EXPECT_EQ(s().stackX, 0);
   EXPECT_FALSE(std::signbit(s().stackX));
   EXPECT_EQ(w.displayLine(), " 0.00");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoNegativeZero,
+                         ::testing::Values("0 ENTER 5 CHS *", "0 ENTER 5 CHS /", "5 CHS ENTER 0 *",
+                                           "0 STO 1 5 CHS STO / 1 RCL 1"));
 
 struct FaultCase {
   const char* key;
