@@ -1,7 +1,3 @@
-#include <cstdio>
+#include "window/start_up.h"
 
-// Placeholder until the calculator window exists.
-int main() {
-  std::puts("The calculator window is not built yet; use build/tarvik-cli.");
-  return 0;
-}
+int main(int argc, char** argv) { return runTarvik(argc, argv); }

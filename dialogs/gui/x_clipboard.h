@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/real.h"
+
+class Calculator;
+struct MachineState;
+
+// X on the clipboard as text in full precision ("%.*LG", 15).
+void copyXToClipboard(const MachineState& s);
+// Whether the clipboard's text is a number that can be pasted (shorter than 100 bytes, only
+// the characters of a number in the user's conventions, within the display's range). value,
+// when given, receives the number, or 0 when there is none.
+bool readClipboardNumber(const MachineState& s, Real* value = nullptr);
+// Pushes the clipboard's number onto the stack and shows it; nothing happens when there is none.
+void pasteX(Calculator& calc);

@@ -1,0 +1,150 @@
+#include "dialogs/ini_file.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The name of a "[name]" line, or nothing when the line is not a header.
+std::optional<std::string> headerName(const std::string& line) {
+  const std::string t = trimmed(line);
+  if (t.size() < 2 || t.front() != '[') return std::nullopt;
+  const auto close = t.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  return trimmed(t.substr(1, close - 1));
+}
+
+// Splits "key=value"; false for comments and lines without "=".
+bool splitEntry(const std::string& line, std::string& key, std::string& value) {
+  const std::string t = trimmed(line);
+  if (t.empty() || t.front() == ';') return false;
+  const auto eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  key = trimmed(t.substr(0, eq));
+  value = trimmed(t.substr(eq + 1));
+  return true;
+}
+
+}  // namespace
+
+bool IniFile::load() {
+  lines_.clear();
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  parse(all.str());
+  return true;
+}
+
+void IniFile::parse(const std::string& text) {
+  lines_.clear();
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines_.push_back(line);
+  }
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  for (const auto& l : lines_) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool IniFile::save() const {
+  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << text();
+  return static_cast<bool>(out.flush());
+}
+
+long IniFile::sectionLine(const std::string& section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    auto name = headerName(lines_[i]);
+    if (name && sameName(*name, section)) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+long IniFile::sectionEnd(long header) const {
+  long i = header + 1;
+  while (i < static_cast<long>(lines_.size()) && !headerName(lines_[i])) ++i;
+  return i;
+}
+
+long IniFile::keyLine(long header, const std::string& key) const {
+  const long end = sectionEnd(header);
+  std::string k, v;
+  for (long i = header + 1; i < end; ++i)
+    if (splitEntry(lines_[i], k, v) && sameName(k, key)) return i;
+  return -1;
+}
+
+std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
+  const long header = sectionLine(section);
+  if (header < 0) return std::nullopt;
+  const long at = keyLine(header, key);
+  if (at < 0) return std::nullopt;
+  std::string k, v;
+  splitEntry(lines_[at], k, v);
+  return v;
+}
+
+std::string IniFile::getString(const std::string& section, const std::string& key, const std::string& fallback) const {
+  auto v = find(section, key);
+  return v ? *v : fallback;
+}
+
+bool IniFile::hasSection(const std::string& section) const { return sectionLine(section) >= 0; }
+
+void IniFile::setString(const std::string& section, const std::string& key, const std::string& value) {
+  long header = sectionLine(section);
+  if (header < 0) {
+    if (!lines_.empty() && !trimmed(lines_.back()).empty()) lines_.emplace_back();
+    lines_.push_back("[" + section + "]");
+    header = static_cast<long>(lines_.size()) - 1;
+  }
+  const long at = keyLine(header, key);
+  const std::string entry = key + "=" + value;
+  if (at >= 0) {
+    lines_[at] = entry;
+    return;
+  }
+  // After the section's last non-blank line, so a blank line before the next section stays.
+  long end = sectionEnd(header);
+  while (end > header + 1 && trimmed(lines_[end - 1]).empty()) --end;
+  lines_.insert(lines_.begin() + end, entry);
+}
+
+void IniFile::removeKey(const std::string& section, const std::string& key) {
+  const long header = sectionLine(section);
+  if (header < 0) return;
+  const long at = keyLine(header, key);
+  if (at >= 0) lines_.erase(lines_.begin() + at);
+}
+
+void IniFile::removeSection(const std::string& section) {
+  const long header = sectionLine(section);
+  if (header < 0) return;
+  lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
+}

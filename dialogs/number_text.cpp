@@ -1,0 +1,46 @@
+#include "dialogs/number_text.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/machine_state.h"
+
+bool readNumberText(const MachineState& s, const std::string& text, Real& value) {
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isdigit(u)) {
+      cleaned += c;
+    } else if (c == s.currencySym || c == s.thousandsSep || std::isspace(u)) {
+      // dropped
+    } else if (c == s.decimalSep) {
+      cleaned += '.';
+    } else if (c == '-' || c == '+' || c == 'E' || c == 'e') {
+      cleaned += c;
+    } else {
+      return false;
+    }
+  }
+  // The conversion must not depend on the C locale's decimal point; the cleaned text only
+  // holds characters that strtold reads the same way in every locale but ".".
+  const Real v = std::strtold(cleaned.c_str(), nullptr);
+  static const Real limit = std::strtold("9.999999999E999", nullptr);
+  if (!(v > -limit && v < limit)) return false;
+  value = v;
+  return true;
+}
+
+bool parseNumberText(const MachineState& s, const std::string& text, Real& value) {
+  Real v = 0;
+  if (!readNumberText(s, text.substr(0, 38), v)) return false;
+  value = v == 0 ? 0 : v;
+  return true;
+}
+
+std::string fullPrecisionText(Real value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*LG", 15, value);
+  return buf;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/real.h"
+
+struct MachineState;
+
+// A number typed in the user's conventions: digits kept, the currency sign, the thousands
+// separator and white space dropped, the decimal separator read as ".", signs and E kept; any
+// other character refuses the text. The longest leading number of what remains is the value
+// (0 when there is none), accepted strictly between -9.999999999E999 and 9.999999999E999.
+// A negative zero stays negative.
+bool readNumberText(const MachineState& s, const std::string& text, Real& value);
+
+// The editors' reading: at most 38 characters are read, and zero is always positive zero.
+bool parseNumberText(const MachineState& s, const std::string& text, Real& value);
+
+// A number as text meant to be read back: "%.*LG" at precision 15.
+std::string fullPrecisionText(Real value);

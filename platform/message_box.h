@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// A file message: the error sound, then a box with the stop icon and OK, captioned "TARVIK".
+void showFileError(QWidget* owner, const QString& text);
+// The start-up error "Unable to run TARVIK!".
+void showStartUpError();

@@ -1,0 +1,52 @@
+#include "platform/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace {
+constexpr int answerTimeout = 1000;
+const QByteArray activateRequest = "activate\n";
+}  // namespace
+
+QString singleInstanceName() {
+  const QByteArray who = QByteArray::number(static_cast<qulonglong>(getuid())) + QDir::homePath().toUtf8();
+  return QStringLiteral("tarvik-") + QString::fromLatin1(QCryptographicHash::hash(who, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+
+bool SingleInstance::claim() {
+  {
+    QLocalSocket probe;
+    probe.connectToServer(name_);
+    if (probe.waitForConnected(answerTimeout)) {
+      probe.write(activateRequest);
+      probe.waitForBytesWritten(answerTimeout);
+      probe.waitForReadyRead(answerTimeout);
+      return false;
+    }
+  }
+  // Nobody answers: a socket file left by a copy that crashed must not lock us out.
+  QLocalServer::removeServer(name_);
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(name_)) return true;  // still run; we just cannot guard
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+      connect(s, &QLocalSocket::readyRead, this, [this, s] {
+        if (s->readAll().contains("activate")) {
+          emit activationRequested();
+          s->write("ok\n");
+          s->flush();
+        }
+        s->disconnectFromServer();
+      });
+      connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    }
+  });
+  return true;
+}

@@ -1,0 +1,110 @@
+#include "window/display_widget.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include "window/face_resources.h"
+
+DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, QWidget* parent)
+    : QWidget(parent), control_(&control), resources_(&resources) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setObjectName(QStringLiteral("display"));
+  control_->create();
+  text_ = QString::fromStdString(control_->text());
+  setAccessibleName(text_);
+}
+
+void DisplayWidget::repaintInside() { update(rect().adjusted(2, 2, -2, -2)); }
+
+void DisplayWidget::setText(const std::string& text) {
+  const QString shown = QString::fromStdString(control_->setText(text));
+  if (shown == text_) return;
+  text_ = shown;
+  setAccessibleName(text_);
+  if (QAccessible::isActive()) {
+    QAccessibleEvent ev(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&ev);
+  }
+  repaintInside();
+}
+
+long DisplayWidget::message(unsigned msg, long wParam, long lParam) {
+  const long result = control_->message(msg, wParam, lParam);
+  if (msg != DM_GETMODES) repaintInside();
+  return result;
+}
+
+QRect DisplayWidget::innerRect() const {
+  const int r0 = width(), b0 = height();
+  return QRect(QPoint(6, 4), QPoint(r0 - 2 - 1, b0 - 2 - 1));
+}
+
+QFont DisplayWidget::fitFont(const QString& field, int innerWidth) const {
+  const QFont& large = resources_->fonts().large;
+  int height = characterHeight(large);
+  QFont chosen = large;
+  while (height >= 3) {
+    chosen.setPixelSize(height);
+    --height;
+    const QFontMetrics m(chosen);
+    const int needed = (field.isEmpty() ? 0 : m.horizontalAdvance(field)) + m.horizontalAdvance(text_) +
+                       m.horizontalAdvance(QLatin1Char(' '));
+    if (innerWidth >= needed) break;
+  }
+  return chosen;
+}
+
+int DisplayWidget::fittedHeight() {
+  resources_->ensure();
+  return fitFont(QString::fromStdString(control_->exponentField()), innerRect().width()).pixelSize();
+}
+
+void DisplayWidget::paintEvent(QPaintEvent*) {
+  resources_->ensure();
+  const FacePalette& pal = resources_->palette();
+  const FaceFonts& fonts = resources_->fonts();
+  QPainter p(this);
+  const int L = 0, T = 0, R0 = width(), B0 = height();
+  p.fillRect(rect(), pal.displayBrush);
+  p.setPen(Qt::NoPen);
+  p.setBrush(pal.displayDarkBrush);
+  p.drawPolygon(QPolygon({QPoint(L, B0), QPoint(L + 2, B0 - 2), QPoint(L + 2, T + 2), QPoint(R0 - 2, T + 2),
+                          QPoint(R0, T), QPoint(L, T)}));
+  p.setBrush(pal.displayLightBrush);
+  p.drawPolygon(QPolygon({QPoint(L, B0), QPoint(L + 2, B0 - 2), QPoint(R0 - 2, B0 - 2), QPoint(R0 - 2, T + 2),
+                          QPoint(R0, T), QPoint(R0, B0)}));
+
+  p.setPen(Qt::black);
+  QRect inner = innerRect();
+  const QString field = QString::fromLatin1(control_->exponentField());
+  p.setFont(fitFont(field, inner.width()));
+  const QRect whole = inner;
+  if (!field.isEmpty()) {
+    p.drawText(inner, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, field);
+    inner.setRight(inner.right() - p.fontMetrics().horizontalAdvance(field));
+  }
+  p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+
+  const int flags = control_->annunciators();
+  if (flags != 0) {
+    p.setFont(fonts.small);
+    const int r = whole.right() + 1;
+    for (int bit = 0; bit < 6; ++bit) {
+      if (!(flags & (1 << bit))) continue;
+      int left = 0, right = 0;
+      DisplayControl::annunciatorColumn(bit, r, left, right);
+      if (bit == 0) left = whole.left();
+      const QRect column(QPoint(left, whole.top()), QPoint(right - 1, whole.bottom()));
+      p.drawText(column, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+                 QString::fromUtf8(DisplayControl::annunciatorLabel(bit)));
+    }
+  }
+}
+
+void DisplayWidget::mousePressEvent(QMouseEvent* e) {
+  emit clicked(controlId);
+  QWidget::mousePressEvent(e);
+}

@@ -1,0 +1,177 @@
+#include "window/face_resources.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+
+#include "window/ui_text.h"
+
+namespace {
+
+// Shrinks the character height by one until every text fits the width (or the height is 3).
+QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
+  int h = std::max(std::abs(startHeight), 1);
+  for (;;) {
+    QFont f(family);
+    f.setPixelSize(h);
+    f.setStyleStrategy(QFont::PreferQuality);
+    if (h <= 3) return f;
+    const QFontMetrics m(f);
+    const bool tooWide =
+        std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return m.horizontalAdvance(t) > width; });
+    if (!tooWide) return f;
+    --h;
+  }
+}
+
+}  // namespace
+
+FacePalette makePalette(int screenColours, int screenWidth) {
+  FacePalette p;
+  if (screenColours <= 2) {
+    p.fColour = p.gColour = Qt::white;
+    const QColor grey(128, 128, 128);
+    p.faceBrush = QBrush(Qt::black);
+    p.displayBrush = p.fKeyBrush = p.gKeyBrush = QBrush(Qt::white);
+    p.displayLightBrush = p.fKeyLightBrush = p.gKeyLightBrush = QBrush(grey);
+    p.displayDarkBrush = p.fKeyDarkBrush = p.gKeyDarkBrush = QBrush(Qt::black);
+    return p;
+  }
+  const bool shades = screenWidth > 640 || screenColours >= 256;
+  p.faceBrush = QBrush(QColor(127, 127, 127));
+  p.fKeyBrush = QBrush(QColor(128, 128, 0));
+  p.fKeyLightBrush = QBrush(QColor(255, 255, 0));
+  p.fKeyDarkBrush = QBrush(shades ? QColor(64, 64, 0) : QColor(Qt::black));
+  p.gKeyBrush = QBrush(QColor(0, 0, 128));
+  p.gKeyLightBrush = QBrush(QColor(0, 0, 255));
+  p.gKeyDarkBrush = QBrush(shades ? QColor(0, 0, 64) : QColor(Qt::black));
+  p.displayBrush = QBrush(QColor(192, 192, 192));
+  p.displayLightBrush = QBrush(QColor(255, 255, 255));
+  p.displayDarkBrush = QBrush(shades ? QColor(64, 64, 64) : QColor(Qt::black));
+  return p;
+}
+
+int characterHeight(const QFont& font) { return font.pixelSize(); }
+
+int cellHeight(const QFont& font) { return QFontMetrics(font).height(); }
+
+QFont fontWithCellHeight(const QString& family, int cell, int weight) {
+  // The cell of a face is a fixed proportion of its character height: measure it once per face.
+  static QHash<QString, qreal> cellPerPixel;
+  auto it = cellPerPixel.find(family);
+  if (it == cellPerPixel.end()) {
+    QFont probe(family);
+    probe.setPixelSize(100);
+    it = cellPerPixel.insert(family, QFontMetricsF(probe).height() / 100.0);
+  }
+  QFont f(family);
+  f.setPixelSize(std::max(1, static_cast<int>(cell / it.value())));
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  f.setStyleStrategy(QFont::PreferQuality);
+  return f;
+}
+
+bool canDraw(const QFont& font, const QString& chars) {
+  const QFontMetrics own(font);
+  const QFontMetrics fallback{QFont()};
+  for (QChar c : chars)
+    if (!own.inFont(c) && !fallback.inFont(c)) return false;
+  return true;
+}
+
+SymbolSupport symbolSupport(const QFont& font, const QString& requestedFace, const QString& codes) {
+  const QString realised = QFontInfo(font).family();
+  if (!realised.toUpper().contains(requestedFace.toUpper())) return SymbolSupport::None;
+  if (QFontDatabase::writingSystems(realised).contains(QFontDatabase::Symbol)) {
+    const QFontMetrics m(font);
+    for (QChar c : codes)
+      if (!m.inFont(c)) return SymbolSupport::None;
+    return SymbolSupport::SymbolCodes;
+  }
+  return canDraw(font, symbolText(codes)) ? SymbolSupport::Unicode : SymbolSupport::None;
+}
+
+QString FaceFonts::symbolKeyText(const QString& codes) const { return symbolUnicode ? symbolText(codes) : codes; }
+
+QString FaceFonts::symbolCaptionText(const QString& codes) const {
+  return symbolCaptionUnicode ? symbolText(codes) : codes;
+}
+
+QString symbolText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case 'S': out += QChar(0x03A3); break;
+      case 'D': out += QChar(0x0394); break;
+      case 0xAF: out += QChar(0x2193); break;
+      case 0xD6: out += QChar(0x221A); break;
+      case '-': out += QChar(0x2212); break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void FaceResources::create() {
+  palette_ = makePalette(screenColours_, screenWidth_);
+  makeFonts();
+  gdiReady_ = true;
+}
+
+void FaceResources::free() {
+  palette_ = FacePalette{};
+  fonts_ = FaceFonts{};
+  gdiReady_ = false;
+}
+
+void FaceResources::makeFonts() {
+  const FontInputs in = client_->fontInputs();
+  FaceFonts f;
+  FontOutcome outcome;
+
+  faceInUse = faceRequested;
+  f.caption = fitFont(faceInUse, in.captionLabel.height(), in.captionTexts, in.captionLabel.width());
+  faceInUse = QFontInfo(f.caption).family();
+  f.small = fontWithCellHeight(faceInUse, cellHeight(f.caption) * 9 / 10);
+
+  const int hk = in.key.height();
+  const int available = in.key.width() - 2 * (hk / 7);
+  const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
+  f.key = fitFont(faceInUse, start, in.keyTexts, available);
+  f.large = fontWithCellHeight(faceInUse, hk * 90 / 100);
+
+  f.symbol = fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight());
+  const SymbolSupport keySymbols = symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
+  if (keySymbols != SymbolSupport::None) {
+    f.symbolFontOk = f.symbolIsSymbol = true;
+    f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
+    outcome.key49 = uiText(49, "S+");
+  } else {
+    f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
+    outcome.key49 = uiText(30014, "S&UM +");
+  }
+  symbolFace = QFontInfo(f.symbol).family();
+
+  f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
+  const SymbolSupport captionSymbols =
+      symbolSupport(f.symbolCaption, symbolFace, QStringLiteral("SD-\u00AF\u00D6"));
+  if (captionSymbols != SymbolSupport::None) {
+    f.symbolFontOk = f.symbolCaptionIsSymbol = true;
+    f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
+    outcome.caption4232 = uiText(4232, "S");
+    outcome.caption4349 = uiText(4349, "S-");
+    outcome.caption4321 = uiText(4321, "Sq Rt");
+  } else {
+    f.symbolCaption = fontWithCellHeight(faceInUse, cellHeight(f.caption), f.caption.weight());
+    outcome.caption4232 = uiText(30012, "STAT");
+    outcome.caption4349 = uiText(30013, "SUM -");
+    outcome.caption4321 = QStringLiteral("SQRT x");
+  }
+  fonts_ = f;
+  fontsMade_ = true;
+  client_->applyFontOutcome(outcome);
+}

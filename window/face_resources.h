@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The drawing objects of the face: ten brushes, two text colours and six fonts. They are made
+// at the first paint that needs them and given back when the calculator loses the activation.
+struct FacePalette {
+  QColor fColour{255, 255, 0};
+  QColor gColour{30, 0, 255};
+  QBrush faceBrush, displayBrush, displayLightBrush, displayDarkBrush;
+  QBrush fKeyBrush, fKeyLightBrush, fKeyDarkBrush;
+  QBrush gKeyBrush, gKeyLightBrush, gKeyDarkBrush;
+};
+
+// The colours for a display of that many colours and that width in pixels.
+FacePalette makePalette(int screenColours, int screenWidth);
+
+// What the font fitting measures: the f caption label 4211 and its texts (4211, 4236, 4221),
+// the key 11 and the key texts (49, 14, 32).
+struct FontInputs {
+  QSize captionLabel;
+  QStringList captionTexts;
+  QSize key;
+  QStringList keyTexts;
+};
+
+struct FaceFonts {
+  QFont caption, small, key, large, symbol, symbolCaption;
+  // Whether the two symbol fonts were accepted as symbol faces.
+  bool symbolIsSymbol = false;
+  bool symbolCaptionIsSymbol = false;
+  bool symbolFontOk = false;
+  // An accepted face that is a Unicode face draws the symbols by their Unicode characters; a
+  // face with the symbol character set draws the symbol set's own codes.
+  bool symbolUnicode = false;
+  bool symbolCaptionUnicode = false;
+
+  // What to draw for a text in symbol-set codes with either symbol font.
+  QString symbolKeyText(const QString& codes) const;
+  QString symbolCaptionText(const QString& codes) const;
+};
+
+// Captions that the font set-up switches (empty when unchanged).
+struct FontOutcome {
+  QString key49;
+  QString caption4232, caption4349, caption4321;
+};
+
+class FaceResources {
+ public:
+  class Client {
+   public:
+    virtual ~Client() = default;
+    virtual FontInputs fontInputs() const = 0;
+    virtual void applyFontOutcome(const FontOutcome& outcome) = 0;
+  };
+
+  explicit FaceResources(Client& client) : client_(&client) {}
+
+  // Creates the brushes and fonts when they are missing; every paint calls it first.
+  void ensure() {
+    if (!gdiReady_) create();
+  }
+  void create();
+  // Gives the brushes and fonts back; the next paint makes them again.
+  void free();
+  // Makes the six fonts again (after every layout).
+  void makeFonts();
+  bool ready() const { return gdiReady_; }
+
+  const FacePalette& palette() const { return palette_; }
+  const FaceFonts& fonts() const { return fonts_; }
+  bool twoColour() const { return screenColours_ <= 2; }
+
+  void setScreen(int colours, int width) {
+    screenColours_ = colours;
+    screenWidth_ = width;
+  }
+  int screenColours() const { return screenColours_; }
+
+  // Face names as the settings keep them.
+  QString faceRequested = QStringLiteral("Arial");
+  QString faceInUse;
+  QString symbolFace = QStringLiteral("Symbol");
+
+ private:
+  Client* client_;
+  FacePalette palette_;
+  FaceFonts fonts_;
+  bool gdiReady_ = false;
+  bool fontsMade_ = false;
+  int screenColours_ = 32767;
+  int screenWidth_ = 1920;
+};
+
+// A font of that face whose cell (ascent + descent) is cellHeight pixels.
+QFont fontWithCellHeight(const QString& family, int cellHeight, int weight = QFont::Normal);
+// Pixel size of a font: its character height.
+int characterHeight(const QFont& font);
+int cellHeight(const QFont& font);
+// Whether every character of chars can be drawn with font (by its face or by the fallback).
+bool canDraw(const QFont& font, const QString& chars);
+// How a realised face can show the symbols: not at all, by the symbol set's codes, or by Unicode.
+enum class SymbolSupport { None, SymbolCodes, Unicode };
+SymbolSupport symbolSupport(const QFont& font, const QString& requestedFace, const QString& codes);
+// The Unicode text a symbol-face text stands for (S is sigma, D delta, 0xAF the down arrow,
+// 0xD6 the radical, - the minus sign).
+QString symbolText(const QString& text);

@@ -1,0 +1,158 @@
+#include "window/key_button.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include "window/face_resources.h"
+
+namespace {
+
+constexpr int mnemonicFlags = Qt::TextShowMnemonic;
+
+bool usesLargeFont(KeyCode c) {
+  return c == 10 || (c >= 17 && c <= 20) || (c >= 27 && c <= 30) || (c >= 37 && c <= 40) || c == 47;
+}
+
+// Rectangle of the five-line or shorter ENTER caption as measured within r.
+QRect measure(const QFontMetrics& m, const QRect& r, const QString& t) {
+  return m.boundingRect(r, Qt::AlignHCenter | Qt::AlignTop, t);
+}
+
+}  // namespace
+
+QString enterCaption(const QFont& font, int width, int height, int shift) {
+  const QFontMetrics m(font);
+  const QRect caption(QPoint(shift, shift), QPoint(width - 1, height - 1));
+  const QString five = QStringLiteral("E\nN\nT\nE\nR");
+  QRect r = measure(m, caption, five);
+  if (r.bottom() + 1 <= height) return five;
+  r = measure(m, caption, QStringLiteral("Enter"));
+  if (r.bottom() + 1 > height || r.right() + 1 > width) return QStringLiteral("ENT");
+  return QStringLiteral("Enter");
+}
+
+KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resources, QWidget* parent)
+    : QAbstractButton(parent), code_(code), resources_(&resources) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+  setObjectName(QStringLiteral("key%1").arg(code));
+  setText(caption);
+  updateAccessibleName();
+}
+
+void KeyButton::setCaption(const QString& caption) {
+  if (caption == text()) return;
+  setText(caption);
+  updateAccessibleName();
+  update();
+}
+
+QString KeyButton::spokenCaption(KeyCode code, const QString& caption, bool symbolFace) {
+  QString t = caption;
+  t.remove(QLatin1Char('&'));
+  if (code == 21) return QStringLiteral("y^x");
+  if (code == 33) return QStringLiteral("R\u2193");
+  if (code == 48) return QStringLiteral(".");
+  if (symbolFace && (code == 24 || code == 49)) return symbolText(t);
+  return t;
+}
+
+void KeyButton::updateAccessibleName() {
+  const bool symbols = resources_->fonts().symbolIsSymbol;
+  setAccessibleName(spokenCaption(code_, text(), symbols));
+}
+
+void KeyButton::paintEvent(QPaintEvent*) {
+  if (width() == 0 || height() == 0) return;
+  resources_->ensure();
+  const FacePalette& pal = resources_->palette();
+  const FaceFonts& fonts = resources_->fonts();
+  const int H = referenceHeight_ > 0 ? referenceHeight_ : height();
+  const bool pressed = drawnPressed();
+  const int b = pressed ? H / 10 : H / 7;
+  const int s = pressed ? H / 7 : 0;
+
+  QBrush face = pal.displayBrush, light = pal.displayLightBrush, dark = pal.displayDarkBrush;
+  if (code_ == 42) face = pal.fKeyBrush, light = pal.fKeyLightBrush, dark = pal.fKeyDarkBrush;
+  if (code_ == 43) face = pal.gKeyBrush, light = pal.gKeyLightBrush, dark = pal.gKeyDarkBrush;
+  const QBrush& upperLeft = pressed ? dark : light;
+  const QBrush& lowerRight = pressed ? light : dark;
+
+  QPainter p(this);
+  const int left = 0, top = 0, right = width(), bottom = height();
+  p.setPen(Qt::NoPen);
+  p.fillRect(rect(), face);
+  p.setBrush(upperLeft);
+  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(left + b, top + b),
+                          QPoint(right - b, top + b), QPoint(right, top), QPoint(left, top)}));
+  p.setBrush(lowerRight);
+  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(right - b, bottom - b),
+                          QPoint(right - b, top + b), QPoint(right, top), QPoint(right, bottom)}));
+
+  QString caption = text().left(29);
+  QFont font = fonts.key;
+  if (characterHeight(font) < 8) caption = caption.toUpper();
+  p.setPen((code_ == 42 || code_ == 43) && !resources_->twoColour() ? Qt::white : Qt::black);
+  const QRect captionRect(QPoint(left + s, top + s), QPoint(right - 1, bottom - 1));
+  const int oneLine = Qt::TextSingleLine | mnemonicFlags;
+
+  auto composed = [&](const QString& leftText, const QFont& leftFont, const QString& rightText,
+                      const QFont& rightFont, int rightAlign) {
+    QRect half = captionRect;
+    half.setRight(captionRect.right() / 2);
+    p.setFont(leftFont);
+    p.drawText(half, oneLine | Qt::AlignRight | Qt::AlignVCenter, leftText);
+    QRect rest = captionRect;
+    rest.setLeft((captionRect.right() + 1) / 2);
+    p.setFont(rightFont);
+    p.drawText(rest, oneLine | Qt::AlignLeft | rightAlign, rightText);
+  };
+
+  switch (code_) {
+    case 21:
+      composed(QStringLiteral("&Y"), fonts.key, QStringLiteral("x"), fonts.caption, Qt::AlignTop);
+      return;
+    case 24:
+      composed(fonts.symbolKeyText(QStringLiteral("&D")), fonts.symbol,
+               QStringLiteral("%"), fonts.key, Qt::AlignVCenter);
+      return;
+    case 33:
+      composed(QStringLiteral("R"), fonts.key,
+               fonts.symbolCaptionText(QStringLiteral(" &\u00AF")),
+               fonts.symbolCaption, Qt::AlignVCenter);
+      return;
+    case 36: {
+      p.setFont(font);
+      const QString t = enterCaption(font, right, bottom, s);
+      QRect r = measure(p.fontMetrics(), captionRect, t);
+      const int d = (bottom - (r.bottom() + 1)) / 2;
+      r.translate(0, d);
+      r.setRight(right - 1);
+      r.setLeft(r.left() + s);
+      p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | mnemonicFlags, t);
+      return;
+    }
+    case 48: {
+      const int r = std::min(right, bottom) / 7;
+      const int cx = right / 2 + s, cy = bottom / 2 + s;
+      p.setPen(Qt::black);
+      p.setBrush(Qt::black);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.drawEllipse(QRect(QPoint(cx - r, cy - r), QPoint(cx + r, cy + r)));
+      return;
+    }
+    case 49:
+      if (fonts.symbolIsSymbol) {
+        font = fonts.symbol;
+        caption = fonts.symbolKeyText(caption);
+      }
+      break;
+    default:
+      if (usesLargeFont(code_)) font = fonts.large;
+      break;
+  }
+  p.setFont(font);
+  p.drawText(captionRect, oneLine | Qt::AlignHCenter | Qt::AlignVCenter, caption);
+}

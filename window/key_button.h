@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "engine/key_codes.h"
+
+class FaceResources;
+
+// One key of the keypad: an owner-drawn push button whose id is its key code and whose text is
+// its caption ("&" marks the accelerator letter, drawn underlined).
+class KeyButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  KeyButton(KeyCode code, const QString& caption, FaceResources& resources, QWidget* parent);
+
+  KeyCode code() const { return code_; }
+  void setCaption(const QString& caption);
+  QString caption() const { return text(); }
+  // The height of an ordinary key (the n key), which scales the bevels of every key.
+  void setReferenceHeight(int h) { referenceHeight_ = h; }
+  // Drawn pressed: selected and holding the focus (keys pressed by a running program have none).
+  bool drawnPressed() const { return isDown() && hasFocus(); }
+
+  // The caption as a screen reader says it: without "&", symbols as their characters.
+  static QString spokenCaption(KeyCode code, const QString& caption, bool symbolFace);
+
+ // Follows the face's fonts: with a symbol face, S+ is read as sigma plus.
+  void updateAccessibleName();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+
+  KeyCode code_;
+  FaceResources* resources_;
+  int referenceHeight_ = 0;
+};
+
+// The text of a key's caption as drawn on a ENTER key of that size with that font, for tests:
+// "E\nN\nT\nE\nR", "Enter" or "ENT".
+QString enterCaption(const QFont& font, int width, int height, int shift);

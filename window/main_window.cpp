@@ -1,0 +1,370 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "dialogs/gui/x_clipboard.h"
+#include "engine/formatter.h"
+#include "engine/programs.h"
+#include "platform/app_paths.h"
+#include "platform/key_click.h"
+#include "platform/pause.h"
+#include "platform/user_conventions.h"
+#include "window/accelerators.h"
+#include "window/display_widget.h"
+#include "window/face_widget.h"
+#include "window/key_button.h"
+#include "window/ui_text.h"
+
+namespace {
+
+// A key command posted to the main window (a program step queued while no program runs).
+class KeyCommandEvent : public QEvent {
+ public:
+  static QEvent::Type type() {
+    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
+  }
+  explicit KeyCommandEvent(int id) : QEvent(type()), id(id) {}
+  int id;
+};
+
+// The refresh command the viewers take.
+class ViewerRefreshEvent : public QEvent {
+ public:
+  static QEvent::Type type() {
+    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return t;
+  }
+  ViewerRefreshEvent() : QEvent(type()) {}
+};
+
+}  // namespace
+
+// The pictures and the click live in the static library, which needs its resources named once.
+static void initResources() { Q_INIT_RESOURCE(tarvik); }
+
+MainWindow::MainWindow() : calc_(*this) {
+  initResources();
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("Tarvik"));
+  setFocusPolicy(Qt::StrongFocus);
+  programTimer_.setInterval(0);
+  connect(&programTimer_, &QTimer::timeout, this, &MainWindow::runProgramSlice);
+}
+
+MainWindow::~MainWindow() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool MainWindow::create() {
+  refreshSeparators();
+  face_ = new FaceWidget(display_, this);
+  setCentralWidget(face_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int depth = screen->depth();
+    face_->resources().setScreen(depth >= 15 ? 32767 : (1 << depth), screen->geometry().width());
+    setMinimumSize(3 * static_cast<int>(screen->logicalDotsPerInchX()),
+                   2 * static_cast<int>(screen->logicalDotsPerInchY()));
+  }
+  setWindowIcon(QIcon(QStringLiteral(":/res/Min")));
+  click_ = new KeyClick(this);
+
+  connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
+  connect(face_, &FaceWidget::keyPressedLook, this, &MainWindow::keyPressedLook);
+  connect(face_, &FaceWidget::laidOut, this, [this] {
+    calc_.showX();
+    setFocus();
+  });
+  connect(face_, &FaceWidget::helpClicked, this, [this](int id) {
+    if (!helpMode) return;
+    if (showHelp) showHelp(id, 0);
+    helpMode = false;
+  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) freeDrawingObjects();
+  });
+  qApp->installEventFilter(this);
+  return true;
+}
+
+// ---- the engine's window operations ----
+
+void MainWindow::showText(const std::string& text) {
+  if (!face_) return;
+  face_->displayWindow()->message(DM_CLEAREXPONENT, 0, 0);
+  face_->displayWindow()->setText(text);
+}
+
+void MainWindow::showExponent(int value, bool negative) {
+  if (face_) face_->displayWindow()->message(DM_SETEXPONENT, value, negative ? 1 : 0);
+}
+
+void MainWindow::clearExponent() {
+  if (face_) face_->displayWindow()->message(DM_CLEAREXPONENT, 0, 0);
+}
+
+void MainWindow::setAnnunciators(int bits) {
+  if (face_)
+    face_->displayWindow()->message(DM_SETANNUNCIATORS, bits, 0);
+  else
+    display_.setPending(bits);
+}
+
+int MainWindow::readModes() { return static_cast<int>(display_.message(DM_GETMODES, 0, 0)); }
+
+void MainWindow::closeCalculator() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
+
+void MainWindow::pause(int milliseconds, bool pump) {
+  if (pump)
+    pauseWithEvents(milliseconds);
+  else
+    pauseWithoutEvents(milliseconds, face_ ? face_->displayWindow() : nullptr);
+}
+
+void MainWindow::beep() { QApplication::beep(); }
+
+void MainWindow::sendKeyCommand(KeyCode code) {
+  if (calc_.state().entryState == ErrorShown) return;
+  if (calc_.state().runState == run::running)
+    command(code);
+  else
+    QCoreApplication::postEvent(this, new KeyCommandEvent(code));
+}
+
+void MainWindow::repaintDisplay() {
+  if (face_) face_->displayWindow()->repaint();
+}
+
+// ---- keys and commands ----
+
+void MainWindow::playClick() {
+  if (keyClicks) keyClicks = click_->playKeyClick();
+}
+
+void MainWindow::refreshViewers() {
+  for (QWidget* v : viewers)
+    if (v) QCoreApplication::postEvent(v, new ViewerRefreshEvent);
+}
+
+void MainWindow::pressKey(KeyButton*, KeyCode code) {
+  const bool running = calc_.state().runState == run::running;
+  if (!running) setFocus();
+  if (helpMode) {
+    if (showHelp) showHelp(code, 0);
+    helpMode = false;
+    return;
+  }
+  playClick();
+  calc_.dispatchKey(code);
+  refreshViewers();
+  updateProgramTimer();
+}
+
+void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
+  MachineState& s = calc_.state();
+  if (isMinimized() && s.runState != run::running) return;
+  if (id == command::backspace) {
+    playClick();
+    calc_.backspaceKey();
+    refreshViewers();
+    updateProgramTimer();
+    return;
+  }
+  if (id == command::minimise) {
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+    return;
+  }
+  if (keyWindow) {
+    s.keySource = source::click;
+    pressKey(keyWindow, id);
+    stateModified = true;
+    return;
+  }
+  if (helpMode) {
+    if (showHelp) showHelp(id, id);
+    helpMode = false;
+    return;
+  }
+  if (id == command::copy) {
+    copyX();
+    return;
+  }
+  if (id == command::paste) {
+    pasteX();
+    return;
+  }
+  if (menuCommand && menuCommand(id)) return;
+
+  KeyButton* key = face_ && id >= 10 && id < 50 ? face_->keyOf(id) : nullptr;
+  if (!key) {
+    QApplication::beep();
+    return;
+  }
+  const bool running = s.runState == run::running;
+  if (!running) key->setFocus();
+  s.keySource = fromKeyboard ? source::keyboard : source::program;
+  if (s.keySource != source::program) {
+    // The pressed look, drawn at once; nothing else is handled meanwhile.
+    key->setDown(true);
+    keyPressedLook(key, true);
+    key->repaint();
+    pauseWithoutEvents(keyboardPressMs, face_->displayWindow());
+    key->setDown(false);
+    keyPressedLook(key, false);
+    key->repaint();
+  }
+  pressKey(key, id);
+  stateModified = true;
+}
+
+void MainWindow::keyPressedLook(KeyButton* key, bool down) {
+  if (key->code() != key::sst) return;
+  if (down) {
+    if (key->drawnPressed()) previewProgramLine();
+  } else {
+    calc_.showX();
+  }
+}
+
+void MainWindow::previewProgramLine() {
+  const MachineState& s = calc_.state();
+  if (s.prefix == 0)
+    showLine(calc_, s.programLine == 0 ? 1 : s.programLine);
+  else if (s.prefix == key::g)
+    showLine(calc_, s.programLine == 0 ? lastUsedLine(calc_) : s.programLine - 1);
+}
+
+void MainWindow::character(int c) {
+  if (c == 27 && helpMode) {
+    helpMode = false;
+    unsetCursor();
+    return;
+  }
+  if (calc_.state().runState == run::running) {
+    calc_.stopProgram();
+    updateProgramTimer();
+    return;
+  }
+  if (calc_.state().entryState == ErrorShown) {
+    calc_.clearError();
+    return;
+  }
+  QApplication::beep();
+}
+
+void MainWindow::copyX() { copyXToClipboard(calc_.state()); }
+
+void MainWindow::pasteX() {
+  ::pasteX(calc_);
+  refreshViewers();
+}
+
+// ---- a running program ----
+
+void MainWindow::updateProgramTimer() {
+  const bool running = calc_.state().runState == run::running;
+  if (running && !programTimer_.isActive())
+    programTimer_.start();
+  else if (!running && programTimer_.isActive())
+    programTimer_.stop();
+}
+
+void MainWindow::runProgramSlice() {
+  if (calc_.state().runState == run::running) runLoop(calc_);
+  updateProgramTimer();
+}
+
+// ---- separators ----
+
+void MainWindow::refreshSeparators() {
+  MachineState& s = calc_.state();
+  const NumberConventions now =
+      readNumberConventions(settingsFilePath(), NumberConventions{s.thousandsSep, s.decimalSep, s.currencySym});
+  std::string text = face_ ? face_->displayWindow()->text().left(120).toStdString() : std::string();
+  auto replaceAll = [&text](char from, char to) {
+    for (char& c : text)
+      if (c == from) c = to;
+  };
+  if (now.thousands != s.thousandsSep) {
+    if (now.thousands == '$') return;
+    replaceAll(s.thousandsSep, '$');
+    s.thousandsSep = now.thousands;
+  }
+  if (now.decimal != s.decimalSep) {
+    if (now.decimal == '#') return;
+    replaceAll(s.decimalSep, '#');
+    s.decimalSep = now.decimal;
+  }
+  replaceAll('$', s.thousandsSep);
+  replaceAll('#', s.decimalSep);
+  if (face_) face_->displayWindow()->setText(text);
+  s.currencySym = now.currency;
+}
+
+// ---- window events ----
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || destroyed_) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  // Only keys typed into the calculator itself; the viewers and dialogs keep their own.
+  if (!w || w->window() != this) return false;
+  if (QApplication::activeModalWidget()) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  const int id = acceleratorCommand(k->key(), k->modifiers(), k->text());
+  if (id != 0) {
+    command(id, nullptr, true);
+    return true;
+  }
+  const int c = typedCharacter(k->key(), k->modifiers(), k->text());
+  if (c != 0) {
+    character(c);
+    return true;
+  }
+  return false;
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == KeyCommandEvent::type()) {
+    command(static_cast<KeyCommandEvent*>(event)->id);
+    return true;
+  }
+  if (event->type() == QEvent::LocaleChange) refreshSeparators();
+  return QMainWindow::event(event);
+}
+
+void MainWindow::activateFromOtherCopy() {
+  if (isMinimized())
+    showNormal();
+  else
+    show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::freeDrawingObjects() {
+  if (face_) face_->resources().free();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (destroyed_) {
+    event->accept();
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  destroyed_ = true;
+  programTimer_.stop();
+  setEnabled(false);
+  hide();
+  if (beforeDestroy) beforeDestroy();
+  freeDrawingObjects();
+  if (keyClicks && click_) click_->stopKeySound();
+  QApplication::restoreOverrideCursor();
+  event->accept();
+  QCoreApplication::quit();
+}

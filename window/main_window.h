@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+
+#include "engine/calc_window.h"
+#include "engine/calculator.h"
+#include "engine/display_control.h"
+
+class FaceWidget;
+class KeyButton;
+class KeyClick;
+
+// The calculator's frame "Tarvik": the face, and the one place where clicks, PC keys and the
+// keys of a running program become calculator keys.
+class MainWindow : public QMainWindow, public CalcWindow {
+  Q_OBJECT
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // Creates the face (its children, the icons); false when that fails.
+  bool create();
+
+  Calculator& calculator() { return calc_; }
+  FaceWidget* face() const { return face_; }
+
+  // One calculator key, from a key window (click, PC key or program step).
+  void pressKey(KeyButton* key, KeyCode code);
+  // A command: from a key window (keyWindow set), from the accelerator table (fromKeyboard), or
+  // without a source (a program step).
+  void command(int id, KeyButton* keyWindow = nullptr, bool fromKeyboard = false);
+  // Asks the open register viewers to show the registers again.
+  void refreshViewers();
+  // Reads the user's separators and brings the display text in line with them.
+  void refreshSeparators();
+  // Brings the window to the front, restoring it when minimised (a second copy asked).
+  void activateFromOtherCopy();
+
+  // Options and flags the menus switch (and the settings keep).
+  bool keyClicks = false;
+  bool helpMode = false;
+  bool stateModified = false;
+  bool busy = false;
+
+  // Filled in by the menus and help: a menu command (true when it took the id), the help at a
+  // context number, and what happens before the window goes (saving the settings).
+  std::function<bool(int id)> menuCommand;
+  std::function<void(int context, int command)> showHelp;
+  std::function<void()> beforeDestroy;
+  // The open register viewers, which take the refresh command 124.
+  std::vector<QWidget*> viewers;
+
+  // CalcWindow
+  void showText(const std::string& text) override;
+  void showExponent(int value, bool negative) override;
+  void clearExponent() override;
+  void setAnnunciators(int bits) override;
+  int readModes() override;
+  void closeCalculator() override;
+  void pause(int milliseconds, bool pump) override;
+  void beep() override;
+  void sendKeyCommand(KeyCode code) override;
+  void repaintDisplay() override;
+
+  // The pressed look of a key from the keyboard lasts this long.
+  static constexpr int keyboardPressMs = 50;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // A character that no accelerator took.
+  void character(int c);
+  void keyPressedLook(KeyButton* key, bool down);
+  void previewProgramLine();
+  void playClick();
+  void copyX();
+  void pasteX();
+  // Runs the zero-time timer exactly while a program runs.
+  void updateProgramTimer();
+  void runProgramSlice();
+  void freeDrawingObjects();
+
+  DisplayControl display_;
+  Calculator calc_;
+  FaceWidget* face_ = nullptr;
+  KeyClick* click_ = nullptr;
+  QTimer programTimer_;
+  bool destroyed_ = false;
+};
