@@ -1,0 +1,77 @@
+#pragma once
+
+// What every widget test shares: settings in a folder of their own that starts empty, a test
+// that fails at once when a modal dialog appears unasked, and a calculator window of a given size.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+#include "window/display_widget.h"
+#include "window/face_widget.h"
+#include "window/key_button.h"
+#include "window/main_window.h"
+
+namespace gui_test {
+
+// Closes any modal dialog as soon as it shows and fails the running test.
+class ModalDialogGuard : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      auto* d = qobject_cast<QDialog*>(o);
+      if (d && d->isModal()) {
+        const QByteArray what = "unexpected modal dialog: " + d->windowTitle().toUtf8();
+        QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+      }
+    }
+    return false;
+  }
+};
+
+// Call from initTestCase().
+inline void setUpSuite() {
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication::setApplicationName(QStringLiteral("tarvik-test"));
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QDir(dir).removeRecursively();
+  QDir().mkpath(dir);
+  static ModalDialogGuard guard;
+  qApp->installEventFilter(&guard);
+}
+
+inline QString settingsFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+
+// A shown calculator whose face is width x height.
+inline std::unique_ptr<MainWindow> makeWindow(int width = 640, int height = 480) {
+  auto w = std::make_unique<MainWindow>();
+  if (!w->create()) return nullptr;
+  w->setMinimumSize(0, 0);
+  w->resize(width, height);
+  w->show();
+  if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+  return w;
+}
+
+// The display text without the blanks around it (the sign position is a blank for positive numbers).
+inline QString displayText(MainWindow& w) { return w.face()->displayWindow()->text().trimmed(); }
+
+// Types a PC key into the calculator as the keyboard would.
+inline void type(MainWindow& w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w.face(), &press);
+}
+
+inline void typeText(MainWindow& w, const QString& chars) {
+  for (QChar c : chars) {
+    const int k = c.toUpper().unicode();
+    type(w, static_cast<Qt::Key>(k), Qt::NoModifier, QString(c));
+  }
+}
+
+inline void click(MainWindow& w, int code) { QTest::mouseClick(w.face()->keyOf(code), Qt::LeftButton); }
+
+}  // namespace gui_test

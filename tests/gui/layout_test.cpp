@@ -1,0 +1,107 @@
+#include <QRect>
+#include <QTest>
+
+#include "gui_fixture.h"
+#include "window/caption_label.h"
+#include "window/face_layout.h"
+#include "window/start_up.h"
+
+class LayoutTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { gui_test::setUpSuite(); }
+
+  void layoutOf400x300() {
+    const FaceLayout f = computeFaceLayout(400, 300);
+    QCOMPARE(f.border, 8);
+    QCOMPARE(f.display, (FaceRect{32, 15, 208, 36}));
+    QCOMPARE(f.rowGap, 38);  // 39 before the first step of the vertical fit
+    QCOMPARE(f.firstRowTop, 69);
+    QCOMPARE(f.keyHeight, 24);
+    QCOMPARE(f.columnGap, 4);
+    QCOMPARE(f.leftEdge, 12);
+    QCOMPARE(f.keyWidth, 34);
+    QCOMPARE(f.key(1, 10).x + f.keyWidth, 400 - 12);
+  }
+
+  void layoutOf640x480() {
+    const FaceLayout f = computeFaceLayout(640, 480);
+    QCOMPARE(f.keyWidth, 56);
+    QCOMPARE(f.columnGap, 6);
+    QCOMPARE(f.leftEdge, 13);  // one correction from 14
+    QCOMPARE(f.key(1, 10).x + f.keyWidth, 640 - 13);
+    QCOMPARE(f.rowGap, 62);
+    QCOMPARE(f.firstRowTop, 110);
+    QCOMPARE(f.keyHeight, 38);
+    QCOMPARE(f.key(3, 6).height, 138);
+    QCOMPARE(f.gCaption(3, 6).y, f.key(4, 6).y + f.keyHeight);
+    QCOMPARE(f.fCaption(2, 1), (FaceRect{13, 110 + 100 - 20, 56, 20}));
+    QCOMPARE(f.groupLabel(5001).width, 5 * 56 + 4 * 6);
+    QCOMPARE(f.groupLabel(5001).y, f.gCaption(2, 2).y + 20);
+  }
+
+  // From the minimum size to a large screen the keys stay inside the face and apart, the
+  // captions stay between the rows, and nothing leaves the frame.
+  void noOverlapsAtAnySize() {
+    for (int w = 288; w <= 1920; w += 37)
+      for (int h = 192; h <= 1200; h += 29) {
+        const FaceLayout f = computeFaceLayout(w, h);
+        const QRect face(0, 0, w, h);
+        QRect previous;
+        for (int row = 1; row <= 4; ++row)
+          for (int col = 1; col <= 10; ++col) {
+            if (row == 4 && col == 6) continue;
+            const FaceRect k = f.key(row, col);
+            const QRect r(k.x, k.y, k.width, k.height);
+            QVERIFY2(face.contains(r), qPrintable(QStringLiteral("%1x%2 key %3,%4").arg(w).arg(h).arg(row).arg(col)));
+            if (col > 1) QVERIFY(!r.intersects(previous));
+            previous = r;
+            const FaceRect g = f.gCaption(row, col);
+            if (row < 3 || (row == 3 && col != 6)) QVERIFY(g.y + g.height <= f.fCaption(row + 1, col).y);
+          }
+        QVERIFY(f.display.y + f.display.height <= f.fCaption(1, 1).y);
+      }
+  }
+
+  void savedPlacementIsChecked() {
+    QCOMPARE(checkPlacement({0, 0, 640, 480}, 640, 480), (Placement{16, 16, 400, 300}));
+    QCOMPARE(checkPlacement({-20, 10, 300, 200}, 640, 480), (Placement{-20, 10, 300, 200}));
+    QCOMPARE(checkPlacement({Placement::notSet, 10, 300, 200}, 640, 480), (Placement{16, 16, 400, 300}));
+    QCOMPARE(checkPlacement({400, 10, 300, 200}, 640, 480), (Placement{16, 16, 400, 300}));
+  }
+
+  // The widgets follow the arithmetic, and the fonts fit their windows.
+  void faceWidgetsFollowTheLayout() {
+    auto w = gui_test::makeWindow(400, 300);
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    QCOMPARE(face->size(), QSize(400, 300));
+    QCOMPARE(face->displayWindow()->geometry(), QRect(32, 15, 208, 36));
+    QCOMPARE(face->keyOf(36)->height(), 2 * 24 + 38);
+    QVERIFY(!face->keyWindow(4, 6));
+    const FaceFonts& fonts = face->resources().fonts();
+    CaptionLabel* amort = face->label(4211);
+    QVERIFY(QFontMetrics(fonts.caption).horizontalAdvance(QStringLiteral("PREFIX")) <= amort->width() ||
+            fonts.caption.pixelSize() <= 3);
+    QVERIFY(fonts.key.pixelSize() >= 3);
+    QVERIFY(fonts.small.pixelSize() <= fonts.caption.pixelSize());
+  }
+
+  void tinyFaceStopsFontsAtThree() {
+    auto w = gui_test::makeWindow(60, 40);
+    QVERIFY(w);
+    const FaceFonts& fonts = w->face()->resources().fonts();
+    QVERIFY(fonts.caption.pixelSize() >= 1 && fonts.caption.pixelSize() <= 3);
+    QVERIFY(fonts.key.pixelSize() >= 1 && fonts.key.pixelSize() <= 3);
+  }
+
+  void minimumSizeIsThreeByTwoInches() {
+    MainWindow w;
+    QVERIFY(w.create());
+    const QScreen* s = QGuiApplication::primaryScreen();
+    QCOMPARE(w.minimumSize(), QSize(3 * int(s->logicalDotsPerInchX()), 2 * int(s->logicalDotsPerInchY())));
+  }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "layout_test.moc"
