@@ -37,6 +37,8 @@ bool splitEntry(const std::string& line, std::string& key, std::string& value) {
   if (eq == std::string::npos) return false;
   key = trimmed(t.substr(0, eq));
   value = trimmed(t.substr(eq + 1));
+  // A value in double quotes keeps the blanks inside them.
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return true;
 }
 
@@ -125,7 +127,9 @@ void IniFile::setString(const std::string& section, const std::string& key, cons
     header = static_cast<long>(lines_.size()) - 1;
   }
   const long at = keyLine(header, key);
-  const std::string entry = key + "=" + value;
+  const bool blanksAtEnds = !value.empty() && (std::isspace(static_cast<unsigned char>(value.front())) ||
+                                               std::isspace(static_cast<unsigned char>(value.back())));
+  const std::string entry = key + "=" + (blanksAtEnds ? "\"" + value + "\"" : value);
   if (at >= 0) {
     lines_[at] = entry;
     return;

@@ -20,7 +20,7 @@ class IniFile {
   void parse(const std::string& text);
   std::string text() const;
 
-  // The value of key in section (blanks around it removed), or fallback.
+  // The value of key in section (blanks around it removed, double quotes around it too), or fallback.
   std::string getString(const std::string& section, const std::string& key, const std::string& fallback) const;
   std::optional<std::string> find(const std::string& section, const std::string& key) const;
   // Sets key to value, adding the section or the key as needed.

@@ -1,0 +1,128 @@
+#include <QTest>
+
+#include "engine/programs.h"
+#include "platform/key_click.h"
+#include "gui_fixture.h"
+
+using gui_test::click;
+using gui_test::displayText;
+
+class KeyDisplayTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { gui_test::setUpSuite(); }
+
+  void clickedKeysReachTheDisplay() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    for (int code : {38, 36, 39, 20}) click(*w, code);  // 2 ENTER 3 x
+    QCOMPARE(displayText(*w), QStringLiteral("6.00"));
+    QCOMPARE(w->calculator().state().keySource, source::click);
+    click(*w, key::f);
+    QCOMPARE(w->face()->displayWindow()->control().annunciators() & ann::f, ann::f);
+    click(*w, key::g);
+    QCOMPARE(w->face()->displayWindow()->control().annunciators() & (ann::f | ann::g), ann::g);
+  }
+
+  // A key code with no key window only beeps.
+  void commandWithoutKeyChangesNothing() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    click(*w, 37);
+    const QString before = displayText(*w);
+    w->command(46, nullptr, true);
+    w->command(77, nullptr, true);
+    QCOMPARE(displayText(*w), before);
+  }
+
+  // While SST is held, the display previews a program line; letting go shows X again.
+  void sstPreviewsProgramLine() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    MachineState& s = w->calculator().state();
+    s.program[1] = 40;         // +
+    s.program[2] = 44 * 256 + 37;  // STO 1
+    click(*w, 37);             // X = 1, so the display differs from any line
+    s.programLine = 0;
+    KeyButton* sst = w->face()->keyOf(key::sst);
+    QTest::mousePress(sst, Qt::LeftButton);
+    QVERIFY(sst->drawnPressed());
+    const QString lineOne = displayText(*w);
+    QVERIFY2(lineOne.startsWith(QStringLiteral("01")), qPrintable(lineOne));
+    QTest::mouseRelease(sst, Qt::LeftButton);
+    // The release shows X and SST then runs line 1 (+).
+    QCOMPARE(s.programLine, int16_t(2));
+
+    // After g, the preview is the line before; at line 0 that is the last line of the program.
+    click(*w, key::g);
+    s.programLine = 0;
+    QTest::mousePress(sst, Qt::LeftButton);
+    QVERIFY2(displayText(*w).startsWith(QStringLiteral("02")), qPrintable(displayText(*w)));
+    QTest::mouseRelease(sst, Qt::LeftButton);
+
+    // After f nothing is previewed.
+    click(*w, key::f);
+    const QString x = displayText(*w);
+    QTest::mousePress(sst, Qt::LeftButton);
+    QCOMPARE(displayText(*w), x);
+    QTest::mouseRelease(sst, Qt::LeftButton);
+  }
+
+  // A program runs from the event loop, and any key of the user stops it without acting.
+  void programStoppedByUserKey() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    MachineState& s = w->calculator().state();
+    s.program[1] = 37;                 // 1
+    s.program[2] = 40;                 // +
+    s.program[3] = (43 << 16) | (33 << 8) | 1;  // g GTO 01
+    click(*w, 47);                     // 0
+    click(*w, key::runStop);
+    QCOMPARE(s.runState, run::running);
+    QTRY_VERIFY(s.stackX > 20);        // the event loop feeds it
+    click(*w, 39);                     // the user's 3 only stops it
+    QCOMPARE(s.runState, run::stopped);
+    const Real stoppedAt = s.stackX;
+    QTest::qWait(20);
+    QCOMPARE(s.stackX, stoppedAt);     // nothing runs once stopped
+    QVERIFY(displayText(*w) != QStringLiteral("3"));
+  }
+
+  // A character no accelerator takes stops a running program too.
+  void characterStopsProgram() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    MachineState& s = w->calculator().state();
+    s.program[1] = 37;
+    s.program[2] = 40;
+    s.program[3] = (43 << 16) | (33 << 8) | 1;
+    click(*w, key::runStop);
+    QTRY_VERIFY(s.stackX > 5);
+    gui_test::type(*w, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCOMPARE(s.runState, run::stopped);
+  }
+
+  // Keys a program step sends while no program runs are posted and act after the current key.
+  void postedKeyCommandActsLater() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    click(*w, 38);
+    w->sendKeyCommand(36);
+    w->sendKeyCommand(40);
+    QCOMPARE(displayText(*w), QStringLiteral("2."));
+    QTRY_COMPARE(displayText(*w), QStringLiteral("4.00"));
+    QCOMPARE(w->calculator().state().keySource, source::program);
+  }
+
+  void keyClickThatCannotPlaySwitchesOff() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    w->keyClicks = true;
+    click(*w, 37);
+    if (KeyClick::soundDriverPresent()) QSKIP("this machine has an audio output");
+    QVERIFY(!w->keyClicks);
+  }
+};
+
+QTEST_MAIN(KeyDisplayTest)
+#include "key_display_test.moc"
