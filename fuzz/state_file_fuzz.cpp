@@ -25,11 +25,21 @@ bool untouched(const MachineState& s) {
          s.mdyMode == fresh.mdyMode && s.compoundC == fresh.compoundC;
 }
 
+// The scratch files go when the fuzzer ends.
+struct Scratch {
+  std::string input = scratchPath("in"), copy = scratchPath("copy");
+  ~Scratch() {
+    ::unlink(input.c_str());
+    ::unlink(copy.c_str());
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string input = scratchPath("in");
-  static const std::string copy = scratchPath("copy");
+  static const Scratch scratch;
+  const std::string& input = scratch.input;
+  const std::string& copy = scratch.copy;
   FILE* f = std::fopen(input.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
