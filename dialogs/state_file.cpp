@@ -304,6 +304,16 @@ StateFileResult writeStateFile(Calculator& calc, const std::string& path) {
   // A file the user may not write stays as it is, even in a folder the user may write.
   if (existed && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return systemFailure(errno);
 
+  // A device or a pipe is written in place: replacing it would remove the device.
+  if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0) return systemFailure(errno);
+    int error = 0;
+    if (!writeAll(fd.get(), text, error)) return failure(stateFileError::diskFull, error);
+    if (fd.close() != 0) return systemFailure(errno);
+    return {true, 0, 0};
+  }
+
   const std::size_t slash = target.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   std::string temporary;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -344,6 +345,24 @@ TEST_F(StateFile, SaveFailuresCarryTheirCodes) {
   fs::create_directory(dir / "folder.fin");
   EXPECT_EQ(writeStateFile(w.calculator(), dir / "folder.fin").code, 5);
   EXPECT_TRUE(fs::is_directory(dir / "folder.fin"));
+
+}
+
+TEST_F(StateFile, PipeIsWrittenToNotReplaced) {
+  // A device or a pipe (say /dev/null) must not be replaced by a file.
+  const fs::path pipe = dir / "pipe.fin";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  HeadlessWindow w;
+  EXPECT_TRUE(writeStateFile(w.calculator(), pipe).ok);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  std::string text(8192, '\0');
+  const ssize_t n = read(reader, text.data(), text.size());
+  close(reader);
+  ASSERT_GT(n, 0);
+  text.resize(static_cast<std::size_t>(n));
+  EXPECT_EQ(linesOf(text).size(), 157u);
 }
 
 TEST_F(StateFile, ReadOnlyFileAndFolderRefuseTheSave) {
