@@ -76,6 +76,14 @@ void writeExponent(char* out, std::size_t capacity, int exponent) {
 // (and for infinities), small for values below 10^-999.
 Real limitValue(Real x, bool large) { return std::copysign(large ? 9.999999999e999L : 9.999999999e-999L, x); }
 
+// How many significant digits a number with d digits before the point shows with at most a
+// integer digits and b decimals.
+int significantDigits(int d, int a, int b) {
+  if (d >= 1 && d <= a) return d + (d + b <= maxPrecision ? b : maxPrecision - d);
+  if (d < 0 && -d < a) return std::max(b + d, 1);
+  return d != 0 ? b + 1 : std::max(b, 1);
+}
+
 }  // namespace
 
 std::size_t groupThousandsInto(std::string_view digits, char separator, char* out, std::size_t capacity) {
@@ -106,13 +114,7 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
   char digits[maxDecimals + 2];  // n is at most b + 1 <= 30
   const int d0 = ax == 0 ? 1 : roundSignificant(ax, maxPrecision, digits);
 
-  int n;
-  if (d0 >= 1 && d0 <= a)
-    n = d0 + (d0 + b <= maxPrecision ? b : maxPrecision - d0);
-  else if (d0 < 0 && -d0 < a)
-    n = std::max(b + d0, 1);
-  else
-    n = d0 != 0 ? b + 1 : std::max(b, 1);
+  int n = significantDigits(d0, a, b);
 
   int d;
   if (ax == 0) {
@@ -120,6 +122,10 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
     d = 1;
   } else {
     d = roundSignificant(ax, n, digits);
+    // A carry into a new leading digit can move the number into the other form (999,999,999.999
+    // at two decimals becomes 1.00 with exponent 9): it then shows the digits of that form. The
+    // digits are 1 and zeros, so cutting them is exact.
+    if (d > d0) n = std::min(n, significantDigits(d, a, b));
   }
   const std::string_view D(digits, static_cast<std::size_t>(n));
 

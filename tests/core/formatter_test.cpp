@@ -50,6 +50,10 @@ TEST(Formatter, DisplayOfXInFixedAndScientificFormat) {
       {0.0000000001234L, 0, 4, " 1.2340", "-010"},
       {-1234567890123.0L, 0, 3, "-1.235", "012"},
       {123456789.123456789L, 0, 9, " 123,456,789.123457000", ""},
+      // A rounding carry into the other form shows the digits of that form.
+      {999999999.999L, 0, 2, " 1.00", "009"},
+      {9.9999e-10L, 0, 2, " 0.000000001", ""},
+      {0.09999L, 1, 2, " 0.10", "000"},
       // Exact ties round to the even digit.
       {0.125L, 0, 2, " 0.12", ""},
       {0.375L, 0, 2, " 0.38", ""},
