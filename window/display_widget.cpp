@@ -44,16 +44,16 @@ QRect DisplayWidget::innerRect() const {
 
 QFont DisplayWidget::fitFont(const QString& field, int innerWidth) const {
   const QFont& large = resources_->fonts().large;
-  int height = characterHeight(large);
+  const int start = characterHeight(large);
+  // Below 3 no font is made and the starting font stays.
+  if (start < 3) return large;
   QFont chosen = large;
-  while (height >= 3) {
+  chosen.setPixelSize(fitCharacterHeight(start, innerWidth, [&](int height) {
     chosen.setPixelSize(height);
-    --height;
     const QFontMetrics m(chosen);
-    const int needed = (field.isEmpty() ? 0 : m.horizontalAdvance(field)) + m.horizontalAdvance(text_) +
-                       m.horizontalAdvance(QLatin1Char(' '));
-    if (innerWidth >= needed) break;
-  }
+    return (field.isEmpty() ? 0 : m.horizontalAdvance(field)) + m.horizontalAdvance(text_) +
+           m.horizontalAdvance(QLatin1Char(' '));
+  }));
   return chosen;
 }
 

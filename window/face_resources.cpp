@@ -13,18 +13,17 @@ namespace {
 
 // Shrinks the character height by one until every text fits the width (or the height is 3).
 QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
-  int h = std::max(std::abs(startHeight), 1);
-  for (;;) {
-    QFont f(family);
-    f.setPixelSize(h);
-    f.setStyleStrategy(QFont::PreferQuality);
-    if (h <= 3) return f;
+  QFont f(family);
+  f.setStyleStrategy(QFont::PreferQuality);
+  const int h = fitCharacterHeight(std::max(std::abs(startHeight), 1), width, [&](int height) {
+    f.setPixelSize(height);
     const QFontMetrics m(f);
-    const bool tooWide =
-        std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return m.horizontalAdvance(t) > width; });
-    if (!tooWide) return f;
-    --h;
-  }
+    int widest = 0;
+    for (const QString& t : texts) widest = std::max(widest, m.horizontalAdvance(t));
+    return widest;
+  });
+  f.setPixelSize(h);
+  return f;
 }
 
 }  // namespace
@@ -52,6 +51,17 @@ FacePalette makePalette(int screenColours, int screenWidth) {
   p.displayLightBrush = QBrush(QColor(255, 255, 255));
   p.displayDarkBrush = QBrush(shades ? QColor(64, 64, 64) : QColor(Qt::black));
   return p;
+}
+
+int fitCharacterHeight(int start, int available, const std::function<int(int)>& needed) {
+  if (start <= 3) return start;
+  const int atStart = needed(start);
+  if (atStart <= available) return start;
+  int h = std::clamp(static_cast<int>(static_cast<long long>(start) * std::max(available, 0) / std::max(atStart, 1)),
+                     3, start - 1);
+  while (h > 3 && needed(h) > available) --h;
+  while (h + 1 < start && needed(h + 1) <= available) ++h;
+  return h;
 }
 
 int characterHeight(const QFont& font) { return font.pixelSize(); }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The drawing objects of the face: ten brushes, two text colours and six fonts. They are made
 // at the first paint that needs them and given back when the calculator loses the activation.
@@ -97,6 +98,11 @@ class FaceResources {
   int screenColours_ = 32767;
   int screenWidth_ = 1920;
 };
+
+// The largest character height from start down to 4 at which needed(height) is at most
+// available, else 3 (start itself when it is 3 or less): the result of shrinking a font one unit
+// at a time until it fits. Widths grow with the height, so it measures only a few heights.
+int fitCharacterHeight(int start, int available, const std::function<int(int)>& needed);
 
 // A font of that face whose cell (ascent + descent) is cellHeight pixels.
 QFont fontWithCellHeight(const QString& family, int cellHeight, int weight = QFont::Normal);

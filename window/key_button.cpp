@@ -1,6 +1,8 @@
 #include "window/key_button.h"
 
 #include <QAccessible>
+#include <QCursor>
+#include <QPixmap>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -37,6 +39,8 @@ KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resour
     : QAbstractButton(parent), code_(code), resources_(&resources) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
+  static const QCursor hand(QPixmap(QStringLiteral(":/res/HAND")), 6, 0);
+  setCursor(hand);
   setObjectName(QStringLiteral("key%1").arg(code));
   setText(caption);
   updateAccessibleName();

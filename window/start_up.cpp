@@ -18,53 +18,59 @@ Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeig
   return {16, 16, screenWidth * 10 / 16, screenHeight * 10 / 16};
 }
 
-namespace {
-
-// Reads the state file named on the command line; a bad file is reported, a missing one is not.
-void openStateFileAtStart(MainWindow& window, const QString& path) {
-  const StateFileResult r = readStateFile(window.calculator(), path.toStdString());
-  if (r.ok || r.code == 0) return;
-  const std::string message = loadFailureMessage(r.code, path.toStdString());
-  if (!message.empty()) showFileError(QApplication::focusWidget(), QString::fromStdString(message));
+QString readStateFileAtStart(MainWindow& window, const QString& path) {
+  std::string message;
+  loadStateFile(window.calculator(), path.toStdString(), message);
+  return QString::fromStdString(message);
 }
 
-}  // namespace
-
-int runTarvik(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The engine reads and writes numbers with a point whatever the user's locale.
+void prepareApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("tarvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tarvik"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
+}
 
-  SingleInstance guard(singleInstanceName());
-  if (!guard.claim()) return 0;
+StartedProgram startProgram(const QStringList& arguments, int& exitCode) {
+  exitCode = 0;
+  StartedProgram p;
+  p.guard = std::make_unique<SingleInstance>(singleInstanceName());
+  if (!p.guard->claim()) return {};
 
   // The splash window and the settings with the autosave come here.
 
-  QStringList args = QApplication::arguments();
-  args.removeFirst();
-  const QString commandLine = args.join(QLatin1Char(' '));
-  if (commandLine.size() > maxCommandLine) return 0;
+  const QString commandLine = arguments.join(QLatin1Char(' '));
+  if (commandLine.size() > maxCommandLine) return {};
 
-  MainWindow window;
-  if (!commandLine.isEmpty()) openStateFileAtStart(window, commandLine);
+  auto window = std::make_unique<MainWindow>();
+  if (!commandLine.isEmpty()) {
+    const QString message = readStateFileAtStart(*window, commandLine);
+    if (!message.isEmpty()) showFileError(QApplication::focusWidget(), message);
+  }
 
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) {
+  if (!screen || !window->create()) {
     showStartUpError();
-    return 0;
+    return {};
   }
   const QRect area = screen->geometry();
   const Placement at = checkPlacement(Placement{}, area.width(), area.height());
-  if (!window.create()) {
-    showStartUpError();
-    return 0;
-  }
-  window.resize(at.width, at.height);
-  window.move(area.x() + at.x, area.y() + at.y);
-  QObject::connect(&guard, &SingleInstance::activationRequested, &window, &MainWindow::activateFromOtherCopy);
-  window.show();
+  window->resize(at.width, at.height);
+  window->move(area.x() + at.x, area.y() + at.y);
+  QObject::connect(p.guard.get(), &SingleInstance::activationRequested, window.get(),
+                   &MainWindow::activateFromOtherCopy);
+  window->show();
+  p.window = std::move(window);
+  return p;
+}
+
+int runTarvik(int argc, char** argv) {
+  QApplication app(argc, argv);
+  prepareApplication();
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  int exitCode = 0;
+  StartedProgram program = startProgram(args, exitCode);
+  if (!program.window) return exitCode;
   return app.exec();
 }

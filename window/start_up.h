@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/single_instance.h"
+#include "window/main_window.h"
 
 // A window placement; notSet (-32768) in any field means it was never saved.
 struct Placement {
@@ -14,6 +19,23 @@ Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeig
 
 // The longest command line (a state file's path) that is accepted; a longer one ends the program.
 constexpr int maxCommandLine = 261;
+
+// Reads the state file named on the command line into the calculator; returns the message to
+// show when the file is not a good state file (empty when it was read, or could not be opened).
+QString readStateFileAtStart(MainWindow& window, const QString& path);
+
+// The application-wide settings every start makes: names, and numbers read and written with a
+// point whatever the user's locale.
+void prepareApplication();
+
+// A started calculator: the single-instance guard and the shown main window.
+struct StartedProgram {
+  std::unique_ptr<SingleInstance> guard;
+  std::unique_ptr<MainWindow> window;
+};
+// The start-up up to the shown window. No window means the program ends with exitCode (a
+// second copy, a command line too long, a start-up error).
+StartedProgram startProgram(const QStringList& arguments, int& exitCode);
 
 // The program: from the single-instance guard to the end of the event loop.
 int runTarvik(int argc, char** argv);

@@ -1,0 +1,154 @@
+#include <QElapsedTimer>
+#include <climits>
+#include <cstring>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/state_file.h"
+#include "engine/headless_window.h"
+#include "gui_fixture.h"
+#include "window/start_up.h"
+
+using gui_test::displayText;
+
+namespace {
+
+QString tarvikProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tarvik"); }
+
+// A home of its own for the programs these tests start: their own settings and their own
+// single-instance socket, so a calculator the developer has open does not answer them.
+QTemporaryDir& testHome() {
+  static QTemporaryDir home;
+  return home;
+}
+
+QProcess* start(const QString& program, const QStringList& args) {
+  auto* p = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), testHome().path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), testHome().path() + QStringLiteral("/.config"));
+  p->setProcessEnvironment(env);
+  p->start(program, args);
+  return p;
+}
+
+QProcess* startTarvik(const QStringList& args) { return start(tarvikProgram(), args); }
+
+// The child of the start-up measurement: start, paint, end.
+int measureChild(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const bool calculator = std::strcmp(argv[2], "calculator") == 0;
+  const bool label = std::strcmp(argv[2], "label") == 0;
+  std::unique_ptr<QWidget> shown;
+  StartedProgram program;
+  if (calculator) {
+    prepareApplication();
+    int exitCode = 0;
+    program = startProgram({}, exitCode);
+    if (!program.window) return 2;
+  } else {
+    shown = label ? std::make_unique<QLabel>(QStringLiteral("Tarvik")) : std::make_unique<QWidget>();
+    shown->resize(400, 300);
+    shown->show();
+  }
+  QWidget* w = calculator ? static_cast<QWidget*>(program.window.get()) : shown.get();
+  if (!QTest::qWaitForWindowExposed(w)) return 3;
+  w->repaint();
+  return 0;
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    gui_test::setUpSuite();
+    if (!QFile::exists(tarvikProgram())) QSKIP("the tarvik program is not built");
+  }
+
+  void commandLineOfMoreThan261CharactersEndsSilently() {
+    std::unique_ptr<QProcess> p(startTarvik({QString(262, QLatin1Char('a'))}));
+    QVERIFY(p->waitForFinished(5000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+  }
+
+  // A second copy finds the first, asks it to come to the front and exits with 0.
+  void secondCopyExitsAndLeavesOne() {
+    std::unique_ptr<QProcess> first(startTarvik({}));
+    QVERIFY(first->waitForStarted(5000));
+    // The first copy listens once its window is up; a second copy before that would run too.
+    QTest::qWait(700);
+    QCOMPARE(first->state(), QProcess::Running);
+    std::unique_ptr<QProcess> second(startTarvik({}));
+    QVERIFY(second->waitForFinished(5000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    first->terminate();
+    QVERIFY(first->waitForFinished(5000));
+  }
+
+  // The state file named on the command line: a good one sets the machine, a bad one is reported.
+  void stateFileOnTheCommandLine() {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("GOOD.FIN"));
+    {
+      HeadlessWindow h;
+      h.run("42.5 ENTER");
+      QVERIFY(writeStateFile(h.calculator(), good.toStdString()).ok);
+    }
+    MainWindow w;
+    QCOMPARE(readStateFileAtStart(w, good), QString());
+    QCOMPARE(double(w.calculator().state().stackX), 42.5);
+
+    const QString bad = dir.filePath(QStringLiteral("BAD.FIN"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a state file\r\n");
+    f.close();
+    MainWindow other;
+    QVERIFY(!readStateFileAtStart(other, bad).isEmpty());
+    QCOMPARE(readStateFileAtStart(other, dir.filePath(QStringLiteral("MISSING.FIN"))), QString());
+  }
+
+  // The time from a process start to a painted calculator against the same for minimal windows,
+  // each in a fresh process of this program (so all load the same libraries): a window with
+  // one line of text (it pays the font set-up the calculator needs too) and a blank one.
+  void startUpAgainstMinimalWindow() {
+    auto timeOf = [](const char* what) {
+      QElapsedTimer t;
+      t.start();
+      std::unique_ptr<QProcess> p(start(QCoreApplication::applicationFilePath(), {"--measure", what}));
+      if (!p->waitForFinished(10000) || p->exitCode() != 0) return qint64(-1);
+      return t.nsecsElapsed();
+    };
+    // The fastest of several runs: other work on the machine only ever adds time.
+    qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX;
+    for (int i = 0; i < 7; ++i) {
+      const qint64 b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator");
+      QVERIFY(b > 0 && l > 0 && c > 0);
+      blank = std::min(blank, b);
+      label = std::min(label, l);
+      calculator = std::min(calculator, c);
+    }
+    const double ratio = double(calculator) / double(label);
+    qInfo("start-up to the first paint: blank window %.1f ms, window with a label %.1f ms, calculator %.1f ms; "
+          "ratio %.2f to the label window, %.2f to the blank one",
+          blank / 1e6, label / 1e6, calculator / 1e6, ratio, double(calculator) / double(blank));
+    QVERIFY2(ratio < 1.5, qPrintable(QString::number(ratio)));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--measure") == 0) return measureChild(argc, argv);
+  QApplication app(argc, argv);
+  StartUpTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "start_up_test.moc"
