@@ -136,14 +136,22 @@ void gotoDigit(Calculator& calc, int digit) {
   }
 }
 
-// The program ends at an empty line or GTO 00: the number being keyed, if any, is finished.
+// A program that stops leaves a finished number: keys pressed at the stop start a new one.
+void finishEntry(Calculator& calc) {
+  MachineState& s = calc.state();
+  if (s.entryState != DigitEntry) return;
+  s.entryState = Idle;
+  calc.showX();
+}
+
+// The program ends at an empty line or GTO 00. An error reported by its last steps stays shown
+// until the next key, as any error does.
 void endProgram(Calculator& calc) {
   MachineState& s = calc.state();
-  const bool wasKeying = s.entryState == DigitEntry;
   s.runState = run::stopped;
   s.stackLift = 1;
-  s.entryState = Idle;
-  if (wasKeying) calc.showX();
+  finishEntry(calc);
+  if (s.entryState != ErrorShown) s.entryState = Idle;
 }
 
 void press(Calculator& calc, int code) { calc.window().sendKeyCommand(code); }
@@ -366,6 +374,7 @@ int executeStep(Calculator& calc) {
   }
   if (k3 == key::runStop) {
     s.runState = run::stopped;
+    finishEntry(calc);
     return 0;
   }
   press(calc, k3);

@@ -335,6 +335,35 @@ TEST(Programs, ReportedErrorDoesNotStopTheProgram) {
   EXPECT_EQ(w.display().text().rfind("ERROR: ", 0), 0u);
 }
 
+TEST(Programs, ErrorReportedByTheLastStepsStaysUntilTheNextKey) {
+  // The program ends at the empty line or at GTO 00 while the error is shown: the next key only
+  // clears it, as for any error.
+  for (const char* program : {"P/R n! P/R", "P/R n! GTO 00 P/R"}) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(std::string(program) + " 2.5 R/S"));
+    EXPECT_EQ(w.state().runState, run::stopped) << program;
+    EXPECT_EQ(w.state().entryState, ErrorShown) << program;
+    EXPECT_EQ(w.display().text().rfind("ERROR: ", 0), 0u) << program;
+    ASSERT_TRUE(w.run("7"));
+    EXPECT_EQ(w.state().entryState, Idle) << program;
+    EXPECT_EQ(w.state().stackX, 2.5L) << program;
+  }
+}
+
+TEST(Programs, RunStopStepFinishesTheNumberBeingKeyed) {
+  // A number keyed at the stop is a new number, with the program's number lifted into Y.
+  HeadlessWindow w;
+  ASSERT_TRUE(w.run("P/R 1 2 R/S + P/R 5 ENTER R/S"));
+  EXPECT_EQ(w.state().runState, run::stopped);
+  EXPECT_EQ(w.state().entryState, Idle);
+  HeadlessWindow twelve;
+  ASSERT_TRUE(twelve.run("12 ENTER"));
+  EXPECT_EQ(w.display().text(), twelve.display().text());
+  ASSERT_TRUE(w.run("3"));
+  EXPECT_EQ(w.state().stackX, 3);
+  EXPECT_EQ(w.state().stackY, 12);
+}
+
 TEST(Programs, LoanPaymentForSeveralRates) {
   HeadlessWindow w;
   ASSERT_TRUE(w.run("360 n 100000 PV 0 FV P/R i PMT P/R"));
