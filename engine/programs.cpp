@@ -340,6 +340,7 @@ int executeStep(Calculator& calc) {
   const int k1 = key1Of(word), k2 = key2Of(word), k3 = key3Of(word);
 
   if (isGotoWord(word)) {
+    finishEntry(calc);
     s.programLine = static_cast<int16_t>(k3);
     if (k3 == 0) endProgram(calc);
     return 0;
@@ -351,16 +352,20 @@ int executeStep(Calculator& calc) {
     return 1;
   }
   if (k2 == key::g) {
+    // The steps handled here end a number being keyed, as their keys do when pressed by hand.
     switch (k3) {
       case key::runStop:
+        finishEntry(calc);
         calc.showX();
         calc.window().repaintDisplay();
         calc.window().pause(1000, true);
         return 0;
       case key::swapXY:
+        finishEntry(calc);
         if (s.stackX > s.stackY) ++s.programLine;
         return 0;
       case key::clx:
+        finishEntry(calc);
         if (std::fabs(s.stackX) > 1e-99L) ++s.programLine;
         return 0;
       default:

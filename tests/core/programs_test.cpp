@@ -364,6 +364,25 @@ TEST(Programs, RunStopStepFinishesTheNumberBeingKeyed) {
   EXPECT_EQ(w.state().stackY, 12);
 }
 
+TEST(Programs, GotoTestsAndPauseFinishTheNumberBeingKeyed) {
+  // As their keys do when pressed by hand: the digits of the next step start a new number.
+  const struct {
+    const char* keys;
+    Real x;
+  } cases[] = {
+      {"P/R 1 GTO 03 2 + P/R 5 R/S", 3},
+      {"P/R 0 x=0 3 + P/R 5 R/S", 3},
+      {"P/R 1 PSE 2 + P/R 5 R/S", 3},
+      {"P/R RCL 1 100 x<=y GTO 08 GTO 00 2 x P/R 500 STO 1 R/S", 200},
+  };
+  for (const auto& c : cases) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(c.keys));
+    EXPECT_EQ(w.state().runState, run::stopped) << c.keys;
+    EXPECT_EQ(w.state().stackX, c.x) << c.keys;
+  }
+}
+
 TEST(Programs, LoanPaymentForSeveralRates) {
   HeadlessWindow w;
   ASSERT_TRUE(w.run("360 n 100000 PV 0 FV P/R i PMT P/R"));
