@@ -29,10 +29,11 @@ bool continuesEntry(KeyCode code, int prefix) {
 }
 
 // Keys that belong to a STO or RCL sequence; any other key ends it. ENTER lifts the stack and
-// leaves the sequence pending; codes without a function change nothing.
+// leaves the sequence pending; codes without a function change nothing. Unlike a digit, "."
+// after f or g keeps its shifted meaning (f . and g s).
 bool continuesStoRcl(KeyCode code, int prefix, int entryState) {
-  if (isDigitKey(code) || code == key::point || code == key::f || code == key::g || code == key::sto ||
-      code == key::rcl || isFinancialKey(code) || (code == key::enter && prefix == 0) || !isKeyCode(code))
+  if (isDigitKey(code) || code == key::f || code == key::g || code == key::sto || code == key::rcl ||
+      isFinancialKey(code) || ((code == key::point || code == key::enter) && prefix == 0) || !isKeyCode(code))
     return true;
   if (entryState != StoPending) return false;
   return isArithmeticKey(code) || (code == key::eex && prefix != key::g);
@@ -159,7 +160,7 @@ void Calculator::dispatchKey(KeyCode code) {
         return;
       }
       case key::point:
-        if (s.entryState == StoPending || s.entryState == RclPending) {
+        if (s.prefix == 0 && (s.entryState == StoPending || s.entryState == RclPending)) {
           s.regBank = 10;
           return;
         }

@@ -62,6 +62,20 @@ TEST_F(Dispatcher, RclOrAFinancialKeyEndsARegisterArithmeticSequence) {
   EXPECT_EQ(s().finPV, 4);
 }
 
+TEST_F(Dispatcher, APointAfterAPrefixEndsAStoOrRclSequenceWithItsShiftedFunction) {
+  keys("9 STO f .");  // f . : scientific display, not the second bank
+  EXPECT_EQ(s().sciMode, 1);
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_EQ(s().prefix, 0);
+  keys("1");
+  EXPECT_EQ(s().reg[11], 0);
+  EXPECT_EQ(s().stackX, 1);
+  EXPECT_EQ(s().stackY, 9);
+  keys("2 ENTER 1 S+ 4 ENTER 3 S+ RCL g .");  // g . : the standard deviations
+  EXPECT_EQ(s().entryState, Idle);
+  EXPECT_NEAR(s().stackX, std::sqrt(2.0L), 1e-15L);
+}
+
 TEST_F(Dispatcher, TheExponentSignBelongsToTheNumberBeingKeyed) {
   keys("1 EEX 2 + CHS");
   EXPECT_EQ(s().stackX, -100);
