@@ -92,7 +92,7 @@ def to_mono(g):
 
 def xpm(name, g, colours, hotspot=None):
     used = sorted({c for row in g for c in row})
-    lines = ["/* XPM */", "static const char *%s[] = {" % name.replace("-", "_")]
+    lines = ["/* XPM */", "static const char *const %s[] = {" % name.replace("-", "_")]
     header = '"%d %d %d 1' % (len(g[0]), len(g), len(used))
     if hotspot:
         header += " %d %d" % hotspot
@@ -272,10 +272,10 @@ def main():
 
     for name, variant in (("tarvik", "main"), ("tarvikaaa", "aaa"), ("min", "min")):
         pic = calculator(variant)
-        write("icons/%s.xpm" % name, xpm(name, pic, PALETTE16))
+        write("icons/%s.xpm" % name, xpm("minimisedIcon" if name == "min" else name, pic, PALETTE16))
         write("icons/%s-mono.xpm" % name, xpm(name + "-mono", to_mono(pic), PALETTE16))
     png(os.path.join(ROOT, "icons", "tarvik.png"), calculator("main"), PALETTE16, scale=2)
-    write("cursors/hand.xpm", xpm("hand", hand_cursor(), PALETTE16, hotspot=(6, 0)))
+    write("cursors/hand.xpm", xpm("handCursor", hand_cursor(), PALETTE16, hotspot=(6, 0)))
     write("cursors/help.xpm", xpm("help", help_cursor(), PALETTE16, hotspot=(1, 0)))
     write("bitmaps/dlgbk.xpm", xpm("dlgbk", dlgbk(), PALETTE16))
     write("bitmaps/grate.xpm", xpm("grate", grate(), PALETTE16))

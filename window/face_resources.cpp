@@ -68,19 +68,31 @@ int characterHeight(const QFont& font) { return font.pixelSize(); }
 
 int cellHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
+namespace {
+
+// The cell of a face is a fixed proportion of its character height: measured once per realised
+// face, from the first font of that face the face makes (or a probe).
+QHash<QString, qreal>& cellPerPixel() {
+  static QHash<QString, qreal> ratios;
+  return ratios;
+}
+
+void rememberCellRatio(const QFont& font) {
+  if (font.pixelSize() > 0)
+    cellPerPixel().insert(QFontInfo(font).family(), QFontMetricsF(font).height() / font.pixelSize());
+}
+
+}  // namespace
+
 QFont fontWithCellHeight(const QString& family, int cell, int weight) {
-  // The cell of a face is a fixed proportion of its character height: measure it once per face.
-  static QHash<QString, qreal> cellPerPixel;
-  auto it = cellPerPixel.find(family);
-  if (it == cellPerPixel.end()) {
-    QFont probe(family);
-    probe.setPixelSize(100);
-    it = cellPerPixel.insert(family, QFontMetricsF(probe).height() / 100.0);
-  }
   QFont f(family);
-  f.setPixelSize(std::max(1, static_cast<int>(cell / it.value())));
   f.setWeight(static_cast<QFont::Weight>(weight));
   f.setStyleStrategy(QFont::PreferQuality);
+  const int probeSize = std::max(cell, 8);
+  f.setPixelSize(probeSize);
+  const QString realised = QFontInfo(f).family();
+  if (!cellPerPixel().contains(realised)) rememberCellRatio(f);
+  f.setPixelSize(std::max(1, static_cast<int>(cell / cellPerPixel().value(realised, 1.0))));
   return f;
 }
 
@@ -146,6 +158,7 @@ void FaceResources::makeFonts() {
   faceInUse = faceRequested;
   f.caption = fitFont(faceInUse, in.captionLabel.height(), in.captionTexts, in.captionLabel.width());
   faceInUse = QFontInfo(f.caption).family();
+  rememberCellRatio(f.caption);
   f.small = fontWithCellHeight(faceInUse, cellHeight(f.caption) * 9 / 10);
 
   const int hk = in.key.height();
@@ -159,6 +172,8 @@ void FaceResources::makeFonts() {
   if (keySymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
+    // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
+    if (!f.symbolUnicode) f.symbol.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
     outcome.key49 = uiText(49, "S+");
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
@@ -172,6 +187,8 @@ void FaceResources::makeFonts() {
   if (captionSymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolCaptionIsSymbol = true;
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
+    if (!f.symbolCaptionUnicode)
+      f.symbolCaption.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
     outcome.caption4232 = uiText(4232, "S");
     outcome.caption4349 = uiText(4349, "S-");
     outcome.caption4321 = uiText(4321, "Sq Rt");

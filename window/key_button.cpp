@@ -9,6 +9,9 @@
 
 #include "window/face_resources.h"
 
+// The key cursor, compiled in: every key needs it at creation.
+#include "resources/cursors/hand.xpm"
+
 namespace {
 
 constexpr int mnemonicFlags = Qt::TextShowMnemonic;
@@ -39,7 +42,7 @@ KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resour
     : QAbstractButton(parent), code_(code), resources_(&resources) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
-  static const QCursor hand(QPixmap(QStringLiteral(":/res/HAND")), 6, 0);
+  static const QCursor hand(QPixmap(handCursor), 6, 0);
   setCursor(hand);
   setObjectName(QStringLiteral("key%1").arg(code));
   setText(caption);

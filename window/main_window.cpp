@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
@@ -46,6 +47,9 @@ class ViewerRefreshEvent : public QEvent {
 
 }  // namespace
 
+// The minimised look, compiled in: the window icon is needed before the first paint.
+#include "resources/icons/min.xpm"
+
 // The pictures and the click live in the static library, which needs its resources named once.
 static void initResources() { Q_INIT_RESOURCE(tarvik); }
 
@@ -72,7 +76,7 @@ bool MainWindow::create() {
     setMinimumSize(3 * static_cast<int>(screen->logicalDotsPerInchX()),
                    2 * static_cast<int>(screen->logicalDotsPerInchY()));
   }
-  setWindowIcon(QIcon(QStringLiteral(":/res/Min")));
+  setWindowIcon(QIcon(QPixmap(minimisedIcon)));
   click_ = new KeyClick(this);
 
   connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
