@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct RecordCase {
   uint32_t step;     // the word on line 1 (0: nothing stored)
   const char* shown; // the display after the keys
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.keys; }
 
 class Recording : public ::testing::TestWithParam<RecordCase> {};
 
