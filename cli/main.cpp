@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/json_output.h"
@@ -68,6 +69,7 @@ struct Options {
   std::string savePath;
   long maxSteps = 100000;
   std::vector<std::string> tokens;
+  bool keyArguments = false;  // keys were given as arguments (even blank ones): standard input is not read
 };
 
 void complain(const std::string& message) { std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str()); }
@@ -86,7 +88,9 @@ bool parseArguments(int argc, char** argv, Options& o) {
     std::string arg = argv[k];
     if (arg == "-h") arg = "--help";
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
-      o.tokens.push_back(arg);
+      // An argument may hold several tokens ("12 n 1 i"), as standard input does.
+      for (std::string& token : splitTokens(arg)) o.tokens.push_back(std::move(token));
+      o.keyArguments = true;
       continue;
     }
     std::string name = arg, value;
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
     std::fputs(helpText, stdout);
     return status::ok;
   }
-  if (options.tokens.empty()) {
+  if (!options.keyArguments) {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     options.tokens = splitTokens(input);
   }
