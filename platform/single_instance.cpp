@@ -12,8 +12,10 @@ constexpr int answerTimeout = 1000;
 const QByteArray activateRequest = "activate\n";
 }  // namespace
 
-QString singleInstanceName() {
-  const QByteArray who = QByteArray::number(static_cast<qulonglong>(getuid())) + QDir::homePath().toUtf8();
+QString singleInstanceName() { return singleInstanceName(QDir::homePath()); }
+
+QString singleInstanceName(const QString& home) {
+  const QByteArray who = QByteArray::number(static_cast<qulonglong>(getuid())) + home.toUtf8();
   return QStringLiteral("tarvik-") + QString::fromLatin1(QCryptographicHash::hash(who, QCryptographicHash::Sha1).toHex().left(16));
 }
 

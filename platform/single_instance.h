@@ -24,5 +24,6 @@ class SingleInstance : public QObject {
   QLocalServer* server_ = nullptr;
 };
 
-// The socket name for this user.
+// The socket name for this user (whose home folder is home).
+QString singleInstanceName(const QString& home);
 QString singleInstanceName();

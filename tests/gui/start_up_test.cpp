@@ -3,6 +3,8 @@
 #include <cstring>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "dialogs/state_file.h"
 #include "engine/headless_window.h"
 #include "gui_fixture.h"
+#include "platform/single_instance.h"
 #include "window/start_up.h"
 
 using gui_test::displayText;
@@ -82,15 +85,38 @@ class StartUpTest : public QObject {
   void secondCopyExitsAndLeavesOne() {
     std::unique_ptr<QProcess> first(startTarvik({}));
     QVERIFY(first->waitForStarted(5000));
-    // The first copy listens once its window is up; a second copy before that would run too.
-    QTest::qWait(700);
-    QCOMPARE(first->state(), QProcess::Running);
+    // The first copy listens once it runs; a second copy before that would run too.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+          QLocalSocket probe;
+          probe.connectToServer(singleInstanceName(testHome().path()));
+          return probe.waitForConnected(100);
+        }(),
+        5000);
     std::unique_ptr<QProcess> second(startTarvik({}));
     QVERIFY(second->waitForFinished(5000));
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
     first->terminate();
     QVERIFY(first->waitForFinished(5000));
+  }
+
+  // In one process: the second claim fails and the first is asked to come to the front, which
+  // restores a minimised window.
+  void secondClaimActivatesTheFirst() {
+    const QString name = QStringLiteral("tarvik-test-") + QString::number(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.claim());
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    QObject::connect(&first, &SingleInstance::activationRequested, w.get(), &MainWindow::activateFromOtherCopy);
+    w->showMinimized();
+    QTRY_VERIFY(w->isMinimized());
+    QSignalSpy asked(&first, &SingleInstance::activationRequested);
+    SingleInstance second(name);
+    QVERIFY(!second.claim());
+    QTRY_COMPARE(asked.count(), 1);
+    QTRY_VERIFY(!w->isMinimized());
   }
 
   // The state file named on the command line: a good one sets the machine, a bad one is reported.
