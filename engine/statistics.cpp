@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/arithmetic.h"
 #include "engine/calculator.h"
 #include "engine/errors.h"
 
@@ -17,9 +18,12 @@ struct Sums {
 
 Sums sumsOf(const MachineState& s) { return {s.reg[1], s.reg[2], s.reg[3], s.reg[4], s.reg[5], s.reg[6]}; }
 
-Real add(Real a, Real b) { return checkArithmetic(a + b, a, b); }
-Real sub(Real a, Real b) { return checkArithmetic(a - b, a, b); }
-Real mul(Real a, Real b) { return checkArithmetic(a * b, a, b); }
+// The arithmetic keys' operations: the same faults, and no result is a negative zero (which
+// would show as "-0.00", say for x̂ at the intercept of a falling line).
+Real add(Real a, Real b) { return applyOperator(key::add, a, b); }
+Real sub(Real a, Real b) { return applyOperator(key::subtract, a, b); }
+Real mul(Real a, Real b) { return applyOperator(key::multiply, a, b); }
+Real div(Real a, Real b) { return applyOperator(key::divide, a, b); }
 Real square(Real a) { return checkedPow(a, 2); }
 
 // Σ+ and Σ-: every sum is computed before any register changes.
@@ -44,12 +48,12 @@ struct Line {
 };
 
 Line fitLine(const Sums& t) {
-  const Real sxy = sub(t.sxy, checkedDivide(mul(t.sx, t.sy), t.n));
-  const Real sxx = sub(t.sxx, checkedDivide(square(t.sx), t.n));
-  const Real syy = sub(t.syy, checkedDivide(square(t.sy), t.n));
-  const Real b = checkedDivide(sxy, sxx);
-  const Real a = sub(checkedDivide(t.sy, t.n), mul(b, checkedDivide(t.sx, t.n)));
-  const Real r = checkedDivide(sxy, checkedPow(mul(sxx, syy), 0.5L));
+  const Real sxy = sub(t.sxy, div(mul(t.sx, t.sy), t.n));
+  const Real sxx = sub(t.sxx, div(square(t.sx), t.n));
+  const Real syy = sub(t.syy, div(square(t.sy), t.n));
+  const Real b = div(sxy, sxx);
+  const Real a = sub(div(t.sy, t.n), mul(b, div(t.sx, t.n)));
+  const Real r = div(sxy, checkedPow(mul(sxx, syy), 0.5L));
   return {a, b, r};
 }
 
@@ -60,7 +64,7 @@ Real deviation(Real n, Real sum, Real sumSquares) {
   const Real scaled = mul(n, sumSquares);
   Real spread = sub(scaled, square(sum));
   if (spread < 0 && -spread <= roundingSlack * std::fabs(scaled)) spread = 0;
-  return checkedPow(checkedDivide(spread, mul(sub(n, 1), n)), 0.5L);
+  return checkedPow(div(spread, mul(sub(n, 1), n)), 0.5L);
 }
 
 void finish(MachineState& s) {
@@ -86,7 +90,7 @@ void sigmaMinusKey(Calculator& calc) { accumulate(calc, -1); }
 void meanKey(Calculator& calc) {
   MachineState& s = calc.state();
   const Sums t = sumsOf(s);
-  pushPair(s, checkedDivide(t.sx, t.n), checkedDivide(t.sy, t.n));
+  pushPair(s, div(t.sx, t.n), div(t.sy, t.n));
 }
 
 void stdDevKey(Calculator& calc) {
@@ -98,7 +102,7 @@ void stdDevKey(Calculator& calc) {
 void estimateXKey(Calculator& calc) {
   MachineState& s = calc.state();
   const Line line = fitLine(sumsOf(s));
-  const Real x = checkedDivide(sub(s.stackX, line.a), line.b);
+  const Real x = div(sub(s.stackX, line.a), line.b);
   s.stackX = x;
   s.stackY = line.r;
   finish(s);
@@ -116,7 +120,7 @@ void estimateYKey(Calculator& calc) {
 
 void weightedMeanKey(Calculator& calc) {
   MachineState& s = calc.state();
-  const Real mean = checkedDivide(s.reg[6], s.reg[2]);
+  const Real mean = div(s.reg[6], s.reg[2]);
   liftStack(s);
   s.stackX = mean;
   finish(s);
