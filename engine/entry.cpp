@@ -137,11 +137,14 @@ Real entryValue(const MachineState& s) {
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Beyond the range of a Real: an infinity (the display limits it) or a zero.
-    const Real magnitude = s.expSign == '-' ? 0 : std::numeric_limits<Real>::infinity();
-    return s.mantSign == '-' ? -magnitude : magnitude;
+    if (s.expSign == '-') return 0;
+    const Real infinity = std::numeric_limits<Real>::infinity();
+    return s.mantSign == '-' ? -infinity : infinity;
   }
   if (ec != std::errc()) return 0;
-  return value;
+  // A minus sign left on a zero (the digits backspaced away) gives no negative zero, which would
+  // show as "-0.00" and could not be changed by CHS.
+  return value == 0 ? Real(0) : value;
 }
 
 void showEntry(Calculator& calc) {
