@@ -136,7 +136,8 @@ void gotoDigit(Calculator& calc, int digit) {
   }
 }
 
-// A program that stops leaves a finished number: keys pressed at the stop start a new one.
+// Ends a number the program was keying: the next digits, the program's or the user's at a stop,
+// start a new one.
 void finishEntry(Calculator& calc) {
   MachineState& s = calc.state();
   if (s.entryState != DigitEntry) return;
