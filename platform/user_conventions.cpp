@@ -20,6 +20,13 @@ bool asEngineChar(const QString& text, char& out) {
   return true;
 }
 
+// Of a currency symbol of several characters, the sign among them ("R$" gives "$").
+QString currencyChar(const QString& symbol) {
+  for (qsizetype i = symbol.size() - 1; i >= 0; --i)
+    if (!symbol.at(i).isLetterOrNumber() && symbol.at(i).unicode() < 0x7F) return symbol.mid(i, 1);
+  return symbol.left(1);
+}
+
 char pick(const IniFile& ini, const char* key, const QString& fromLocale, char current) {
   char c = current;
   if (auto v = ini.find("intl", key)) {
@@ -38,6 +45,6 @@ NumberConventions readNumberConventions(const QString& settingsFile, const Numbe
   NumberConventions n;
   n.thousands = pick(ini, "sThousand", locale.groupSeparator(), current.thousands);
   n.decimal = pick(ini, "sDecimal", locale.decimalPoint(), current.decimal);
-  n.currency = pick(ini, "sCurrency", locale.currencySymbol(QLocale::CurrencySymbol), current.currency);
+  n.currency = pick(ini, "sCurrency", currencyChar(locale.currencySymbol(QLocale::CurrencySymbol)), current.currency);
   return n;
 }

@@ -320,6 +320,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!w || w->window() != this) return false;
   if (QApplication::activeModalWidget()) return false;
   auto* k = static_cast<QKeyEvent*>(event);
+  // Alt with a key belongs to the menus.
+  if (k->modifiers() & Qt::AltModifier) return false;
   const int id = acceleratorCommand(k->key(), k->modifiers(), k->text());
   if (id != 0) {
     command(id, nullptr, true);

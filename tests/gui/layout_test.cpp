@@ -95,6 +95,50 @@ class LayoutTest : public QObject {
     QVERIFY(fonts.key.pixelSize() >= 1 && fonts.key.pixelSize() <= 3);
   }
 
+  void coloursFollowTheDisplay() {
+    const FacePalette vga = makePalette(16, 640);
+    QCOMPARE(vga.displayDarkBrush.color(), QColor(Qt::black));
+    QCOMPARE(vga.fKeyDarkBrush.color(), QColor(Qt::black));
+    const FacePalette svga = makePalette(16, 800);
+    QCOMPARE(svga.displayDarkBrush.color(), QColor(64, 64, 64));
+    QCOMPARE(svga.fKeyDarkBrush.color(), QColor(64, 64, 0));
+    QCOMPARE(svga.gKeyDarkBrush.color(), QColor(0, 0, 64));
+    QCOMPARE(makePalette(256, 640).gKeyDarkBrush.color(), QColor(0, 0, 64));
+    const FacePalette mono = makePalette(2, 640);
+    QCOMPARE(mono.faceBrush.color(), QColor(Qt::black));
+    QCOMPARE(mono.fKeyBrush.color(), QColor(Qt::white));
+    QCOMPARE(mono.displayLightBrush.color(), QColor(128, 128, 128));
+    QCOMPARE(mono.fColour, QColor(Qt::white));
+    QCOMPARE(mono.gColour, QColor(Qt::white));
+    QCOMPARE(svga.gColour, QColor(30, 0, 255));
+  }
+
+  // Given back on deactivation, the drawing objects come back the same at the next paint.
+  void drawingObjectsComeBackTheSame() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    FaceResources& r = w->face()->resources();
+    r.ensure();
+    const QFont key = r.fonts().key, large = r.fonts().large;
+    r.free();
+    QVERIFY(!r.ready());
+    QImage target(w->face()->size(), QImage::Format_RGB32);
+    w->face()->render(&target);
+    QVERIFY(r.ready());
+    QCOMPARE(r.fonts().key, key);
+    QCOMPARE(r.fonts().large, large);
+    QCOMPARE(target.pixelColor(320, 2), QColor(192, 192, 192));  // the raised frame
+    QCOMPARE(target.pixelColor(320, 6), QColor(127, 127, 127));  // the face
+  }
+
+  void enterCaptionFallsBack() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(12);
+    QCOMPARE(enterCaption(f, 40, 140, 0), QStringLiteral("E\nN\nT\nE\nR"));
+    QCOMPARE(enterCaption(f, 60, 40, 0), QStringLiteral("Enter"));
+    QCOMPARE(enterCaption(f, 20, 40, 0), QStringLiteral("ENT"));
+  }
+
   void minimumSizeIsThreeByTwoInches() {
     MainWindow w;
     QVERIFY(w.create());
