@@ -35,17 +35,12 @@ class KeyCommandEvent : public QEvent {
   int id;
 };
 
-// The refresh command the viewers take.
-class ViewerRefreshEvent : public QEvent {
- public:
-  static QEvent::Type type() {
-    static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return t;
-  }
-  ViewerRefreshEvent() : QEvent(type()) {}
-};
-
 }  // namespace
+
+QEvent::Type ViewerCommandEvent::type() {
+  static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return t;
+}
 
 // The minimised look, compiled in: the window icon is needed before the first paint.
 #include "resources/icons/min.xpm"
@@ -152,8 +147,8 @@ void MainWindow::playClick() {
 }
 
 void MainWindow::refreshViewers() {
-  for (QWidget* v : viewers)
-    if (v) QCoreApplication::postEvent(v, new ViewerRefreshEvent);
+  for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data()})
+    if (v) QCoreApplication::postEvent(v, new ViewerCommandEvent(ViewerCommandEvent::refresh));
 }
 
 void MainWindow::pressKey(KeyButton*, KeyCode code) {

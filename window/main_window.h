@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
 #include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/display_control.h"
+
+// A command posted to a viewer window: 124 asks it to show the registers again.
+class ViewerCommandEvent : public QEvent {
+ public:
+  static constexpr int refresh = 124;
+  static QEvent::Type type();
+  explicit ViewerCommandEvent(int id) : QEvent(type()), id(id) {}
+  int id;
+};
 
 class FaceWidget;
 class KeyButton;
@@ -49,8 +60,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   std::function<bool(int id)> menuCommand;
   std::function<void(int context, int command)> showHelp;
   std::function<void()> beforeDestroy;
-  // The open register viewers, which take the refresh command 124.
-  std::vector<QWidget*> viewers;
+  // The modeless register viewers; each handle empties itself when its viewer goes.
+  QPointer<QWidget> stackViewer, statisticsViewer, financialViewer;
 
   // CalcWindow
   void showText(const std::string& text) override;

@@ -114,6 +114,27 @@ class KeyDisplayTest : public QObject {
     QCOMPARE(w->calculator().state().keySource, source::program);
   }
 
+  // After a key, an open viewer is asked to show the registers again; a closed one is not.
+  void keyRefreshesOpenViewers() {
+    struct Viewer : QWidget {
+      int lastCommand = 0;
+      bool event(QEvent* e) override {
+        if (e->type() == ViewerCommandEvent::type()) lastCommand = static_cast<ViewerCommandEvent*>(e)->id;
+        return QWidget::event(e);
+      }
+    };
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    Viewer stack;
+    auto* statistics = new Viewer;
+    w->stackViewer = &stack;
+    w->statisticsViewer = statistics;
+    delete statistics;  // its handle empties itself
+    QVERIFY(!w->statisticsViewer);
+    click(*w, 37);
+    QTRY_COMPARE(stack.lastCommand, ViewerCommandEvent::refresh);
+  }
+
   void keyClickThatCannotPlaySwitchesOff() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
