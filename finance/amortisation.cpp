@@ -10,14 +10,36 @@ namespace {
 // The count of payments is a 16-bit integer.
 constexpr Real maxPayments = 32767;
 
-// The whole periods left on the loan. A payment keyed rounded to cents leaves the exact term a
-// little off a whole number (360.006 for a 360-payment loan); within 0.01 of a whole number we take
-// that number rather than rounding up to a further, nearly empty period.
+Real plusZero(Real v) { return v == 0 ? 0 : v; }
+
+// A payment keyed rounded to cents leaves the exact term a little off a whole number (360.006 for
+// a 360-payment loan); within 0.01 of a whole number it counts as that number.
+bool nearlyWhole(Real periods) { return std::fabs(periods - std::round(periods)) <= 0.01L; }
+
+// The whole periods left on the loan: the nearly whole exact term, else solveN's rounding up
+// rather than a further, nearly empty period.
 Real remainingTerm(Real i, Real pv, Real pmt, Real fv, int s) {
   const Real exact = exactPeriods(i, pv, pmt, fv, s);
-  const Real nearest = std::round(exact);
-  if (std::fabs(exact - nearest) <= 0.01L) return nearest;
+  if (nearlyWhole(exact)) return std::round(exact);
   return std::trunc(solveN(i, pv, pmt, fv, s));
+}
+
+bool wholeTerm(const MachineState& s, Real balance) {
+  try {
+    return nearlyWhole(exactPeriods(s.finI, balance, s.finPMT, s.finFV, 1));
+  } catch (const MathError&) {
+    return false;
+  }
+}
+
+// In BEGIN mode a loan as keyed stands on a payment date, before that payment. Once AMORT has run
+// (n counts the payments amortised and is no longer 0) the balance stands just after a payment: the
+// next falls a period later and carries that period's interest. A loan whose n still holds its term
+// shows itself by its stored payment, a whole number of payments of the balance as it stands rather
+// than of the balance grown by a period.
+bool justAfterPayment(const MachineState& s) {
+  if (s.beginMode < 1 || s.finN == 0) return false;
+  return !(wholeTerm(s, s.finPV) && !wholeTerm(s, s.finPV * (1 + s.finI)));
 }
 }  // namespace
 
@@ -34,12 +56,15 @@ void amortise(Calculator& calc) {
   }
   const int S = s.beginMode >= 1 ? 1 : 0;
   const int payments = static_cast<int>(count);
-  const Real term = remainingTerm(s.finI, s.finPV, s.finPMT, s.finFV, S);
-  const Real payment = solvePMT(term, s.finI, s.finPV, s.finFV, S, 0);
+  // The remaining payments are valued on the date of the next one.
+  const bool afterPayment = justAfterPayment(s);
+  const Real due = afterPayment ? checkResult(s.finPV * (1 + s.finI)) : s.finPV;
+  const Real term = remainingTerm(s.finI, due, s.finPMT, s.finFV, S);
+  const Real payment = solvePMT(term, s.finI, due, s.finFV, S, 0);
 
   Real balance = s.finPV, principal = 0;
   int k = 0;
-  if (S == 1 && payments >= 1) {
+  if (S == 1 && !afterPayment && payments >= 1) {
     // Paid at the start of the first period: no interest has accrued yet.
     balance += payment;
     principal = payment;
@@ -51,7 +76,8 @@ void amortise(Calculator& calc) {
     balance += reduction;
   }
   principal = checkResult(principal);
-  const Real interest = checkResult(payments * payment - principal);
+  // 0 payments of a negative payment leave -0, which would show as "-0.00".
+  const Real interest = plusZero(checkResult(payments * payment - principal));
 
   liftStack(s);
   s.stackX = principal;
@@ -63,12 +89,12 @@ void amortise(Calculator& calc) {
 
 void simpleInterest(Calculator& calc) {
   MachineState& s = calc.state();
-  const Real interest365 = checkResult(s.finN / 365 * (-s.finPV) * s.finI);
-  const Real interest360 = checkResult(s.finN / 360 * (-s.finPV) * s.finI);
+  const Real interest365 = plusZero(checkResult(s.finN / 365 * (-s.finPV) * s.finI));
+  const Real interest360 = plusZero(checkResult(s.finN / 360 * (-s.finPV) * s.finI));
   liftStack(s);
   s.stackX = interest365;
   liftStack(s);
-  s.stackX = -s.finPV;
+  s.stackX = plusZero(-s.finPV);
   liftStack(s);
   s.stackX = interest360;
 }

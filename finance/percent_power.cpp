@@ -17,9 +17,10 @@ void finishKey(MachineState& s) {
   s.stackLift = 1;
 }
 
-// X <- value; the function consumed X, so it becomes LAST X.
+// X <- value; the function consumed X, so it becomes LAST X. A zero result is +0: a negative zero
+// (0 % of a negative base, FRAC of -3) would show as "-0.00".
 void setResult(MachineState& s, Real value) {
-  s.stackX = value;
+  s.stackX = value == 0 ? 0 : value;
   s.lastX = s.xBeforeKey;
 }
 

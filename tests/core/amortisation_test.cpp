@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "stack_fixture.h"
 
@@ -11,6 +12,8 @@ struct AmortCase {
   Real interest, principal, count, n, pv;
   Real t = 7;  // the former Y
 };
+
+void PrintTo(const AmortCase& c, std::ostream* os) { *os << c.keys; }
 
 class AmortKey : public StackFixture, public ::testing::WithParamInterface<AmortCase> {};
 
@@ -39,6 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
                   -8972.27430490265421617759067976L},
         AmortCase{"BEG 0 n 0.75 i 100000 PV -798.63 PMT 0 FV 12 AMORT", -8161.06630759568656692564831738L,
                   -1422.52813740420703324958542343L, 12, 12, 100000 - 1422.52813740420703324958542343L},
+        // BEGIN, payments 13 to 24: the balance stands just after payment 12, so payment 13 carries
+        // a month's interest like every later one.
+        AmortCase{"BEG 0 n 0.75 i 100000 PV -798.63 PMT 0 FV 12 AMORT 12 AMORT", -8841.87166709744332575881698841L,
+                  -741.722777902450274416416752385L, 12, 24, 97835.7490846933426923339978242L,
+                  -8161.06630759568656692564831738L},
+        // n left holding the term: the first AMORT is still that of a loan on its first payment date.
+        AmortCase{"BEG 360 n 0.75 i 100000 PV -798.63 PMT 0 FV 12 AMORT 12 AMORT", -8841.87166709744332575881698841L,
+                  -741.722777902450274416416752385L, 12, 384, 97835.7490846933426923339978242L,
+                  -8161.06630759568656692564831738L},
+        // A balloon: the balance after a payment is valued with the balloon a period further away.
+        AmortCase{"BEG 60 n 0.5 i 20000 PV -5000 FV PMT 0 n 12 AMORT 12 AMORT", -959.486845106242861293568976086L,
+                  -2801.61193628383207307009138967L, 12, 24, 14460.0323336964659470640984056L,
+                  -1022.74305137037295449785016100L},
         AmortCase{"0 n 0.75 i 100000 PV -804.62 PMT 0 FV 0 AMORT", 0, 0, 0, 0, 100000},
         AmortCase{"BEG 0 n 0.75 i 100000 PV -798.63 PMT 0 FV 0 AMORT", 0, 0, 0, 0, 100000},
         AmortCase{"0 i 1000 PV -100 PMT 0 FV 3 AMORT", 0, -300, 3, 3, 700},
@@ -70,6 +86,19 @@ TEST_F(AmortKey, BadCountsAndUnsolvableLoansChangeNothing) {
   EXPECT_EQ(s().stackX, 12);
   EXPECT_EQ(s().finN, 5);
   EXPECT_EQ(s().finPV, 1000);
+}
+
+// A zero result is +0 and shows as " 0.00": no payments of a negative payment, no principal, no days.
+TEST(AmortAndInterest, NoResultIsANegativeZero) {
+  for (const char* k :
+       {"0 n 0.75 i 100000 PV -804.62 PMT 0 FV 0 AMORT", "BEG 0 n 0.75 i 100000 PV -798.63 PMT 0 FV 0 AMORT",
+        "60 n 7 i 0 PV INT", "0 n 7 i 450 PV INT"}) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(k));
+    EXPECT_EQ(w.displayLine().substr(0, 5), " 0.00") << k;
+    const MachineState& s = w.state();
+    for (Real v : {s.stackX, s.stackY, s.stackZ}) EXPECT_FALSE(v == 0 && std::signbit(v)) << k;
+  }
 }
 
 TEST_F(AmortKey, SimpleInterestOnBothYears) {

@@ -77,6 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"10 ENTER 5000 y^x", "ERROR: Overflow", 5000, 10},
                     ErrorCase{"5 ENTER 12000 e^x", "ERROR: Overflow", 12000, 5}));
 
+// 0 % of a negative base, a change of nothing from a negative base, FRAC of a negative whole number:
+// the zero is +0 and shows without a minus sign.
+TEST(PercentPowerKeys, AZeroResultIsNeverANegativeZero) {
+  for (const char* k : {"5 CHS ENTER 0 %", "5 CHS ENTER 0 %T", "5 CHS ENTER 5 CHS D%", "3 CHS FRAC", "0.5 CHS INTG"}) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(k));
+    EXPECT_EQ(w.state().stackX, 0) << k;
+    EXPECT_FALSE(std::signbit(w.state().stackX)) << k;
+    EXPECT_EQ(w.displayLine(), " 0.00") << k;
+  }
+}
+
 TEST(PercentPowerKeys, LastXRecallsTheReciprocalsArgument) {
   HeadlessWindow w;
   ASSERT_TRUE(w.run("4 1/x LSTx"));
