@@ -213,7 +213,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     key->setDown(true);
     keyPressedLook(key, true);
     key->repaint();
-    pauseWithoutEvents(keyboardPressMs, face_->displayWindow());
+    pauseWithoutEvents(keyboardPressMs, nullptr);
     key->setDown(false);
     keyPressedLook(key, false);
     key->repaint();

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
+#include <clocale>
 #include <memory>
 
 #include "window/display_widget.h"
@@ -34,6 +36,10 @@ class ModalDialogGuard : public QObject {
 
 // Call from initTestCase().
 inline void setUpSuite() {
+  // As the program does: the engine reads and writes numbers with a point.
+  std::setlocale(LC_NUMERIC, "C");
+  // The user's conventions come from the locale; the tests expect "," and ".".
+  QLocale::setDefault(QLocale::c());
   QStandardPaths::setTestModeEnabled(true);
   QApplication::setApplicationName(QStringLiteral("tarvik-test"));
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
