@@ -23,18 +23,15 @@ CouponPeriod couponPeriod(const DateRecord& settlement, const DateRecord& maturi
   const int32_t s = dayNumber(settlement);
   if (dayNumber(maturity) < s) return p;
   p.matured = false;
-  DateRecord onOrAfter = maturity, date = maturity;
-  while (dayNumber(date) >= s) {
+  // Walk the chain back from maturity to the first coupon date before settlement. The next coupon
+  // is the chain date reached before it, not six months on from it: from a day clamped to a shorter
+  // month that falls short (28 February + 6 months is 28 August, the coupon is paid on 31 August).
+  DateRecord next = maturity, previous = maturity;
+  while (dayNumber(previous) >= s) {
     ++p.coupons;
-    onOrAfter = date;
-    date = addMonths(-6, date);
+    next = previous;
+    previous = addMonths(-6, previous);
   }
-  DateRecord next = addMonths(6, date);
-  // Six months on from a day clamped to a shorter month can fall short of the chain date that
-  // follows (28 February + 6 months is 28 August, the coupon is paid on 31 August): the next
-  // coupon is never before settlement.
-  if (dayNumber(next) < s) next = onOrAfter;
-  const DateRecord previous = addMonths(-6, next);
   const Real period = static_cast<Real>(dayNumber(next) - dayNumber(previous));
   p.toNext = static_cast<Real>(dayNumber(next) - s) / period;
   p.accruedShare = static_cast<Real>(s - dayNumber(previous)) / period;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"3.102005 ENTER 11.202034", 5.25L, 0.048L, 107.07547328930073L, 1.5953038674033149L},
         // Maturity on the 31st: the chain runs 31 August, 28 February, 28 August, ...
         PriceCase{"8.302010 ENTER 8.312010", 6, 0.07L, 99.99704882753869L, 3 * 183.0L / 184},
+        // ... and the last period still ends on 31 August, not six months after 28 February.
+        PriceCase{"3.012010 ENTER 8.312010", 6, 0.07L, 99.519211710838991938572265900L, 3 * 1.0L / 184},
         // Maturity before settlement.
         PriceCase{"6.152010 ENTER 1.152000", 6, 0.07L, 0, 0}));
 
