@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QSessionManager>
 #include <QScreen>
 #include <QWindow>
 
@@ -87,6 +88,9 @@ bool MainWindow::create() {
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) freeDrawingObjects();
+  });
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+    if (saveSettingsAndState) saveSettingsAndState();
   });
   qApp->installEventFilter(this);
   return true;
@@ -362,7 +366,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   programTimer_.stop();
   setEnabled(false);
   hide();
-  if (beforeDestroy) beforeDestroy();
+  if (saveSettingsAndState) saveSettingsAndState();
   freeDrawingObjects();
   if (keyClicks && click_) click_->stopKeySound();
   QApplication::restoreOverrideCursor();

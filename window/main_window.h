@@ -55,11 +55,12 @@ class MainWindow : public QMainWindow, public CalcWindow {
   bool stateModified = false;
   bool busy = false;
 
-  // Filled in by the menus and help: a menu command (true when it took the id), the help at a
-  // context number, and what happens before the window goes (saving the settings).
+  // Filled in by the menus, the help and the settings: a menu command (true when it took the
+  // id), the help at a context number, and the saving of the settings and the autosave (when
+  // the window goes and when the desktop session ends).
   std::function<bool(int id)> menuCommand;
   std::function<void(int context, int command)> showHelp;
-  std::function<void()> beforeDestroy;
+  std::function<void()> saveSettingsAndState;
   // The modeless register viewers; each handle empties itself when its viewer goes.
   QPointer<QWidget> stackViewer, statisticsViewer, financialViewer;
 

@@ -135,6 +135,18 @@ class KeyDisplayTest : public QObject {
     QTRY_COMPARE(stack.lastCommand, ViewerCommandEvent::refresh);
   }
 
+  // Off closes the calculator: it saves, hides and gives back its drawing objects.
+  void offClosesTheCalculator() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    bool saved = false;
+    w->saveSettingsAndState = [&] { saved = !w->isVisible(); };
+    w->face()->resources().ensure();
+    click(*w, key::off);
+    QTRY_VERIFY(saved);
+    QVERIFY(!w->face()->resources().ready());
+  }
+
   void keyClickThatCannotPlaySwitchesOff() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
