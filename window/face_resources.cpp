@@ -182,8 +182,11 @@ void FaceResources::makeFonts() {
   symbolFace = QFontInfo(f.symbol).family();
 
   f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
+  // After a fallback the symbol face is the text face, which is no symbol face even when it
+  // happens to hold the characters.
   const SymbolSupport captionSymbols =
-      symbolSupport(f.symbolCaption, symbolFace, QStringLiteral("SD-\u00AF\u00D6"));
+      keySymbols == SymbolSupport::None ? SymbolSupport::None
+                                        : symbolSupport(f.symbolCaption, symbolFace, QStringLiteral("SD-\u00AF\u00D6"));
   if (captionSymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolCaptionIsSymbol = true;
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;

@@ -8,10 +8,8 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QScreen>
-#include <QWindow>
 
 #include "dialogs/gui/x_clipboard.h"
-#include "engine/formatter.h"
 #include "engine/programs.h"
 #include "platform/app_paths.h"
 #include "platform/key_click.h"
@@ -21,7 +19,6 @@
 #include "window/display_widget.h"
 #include "window/face_widget.h"
 #include "window/key_button.h"
-#include "window/ui_text.h"
 
 namespace {
 
@@ -47,7 +44,13 @@ QEvent::Type ViewerCommandEvent::type() {
 #include "resources/icons/min.xpm"
 
 // The pictures and the click live in the static library, which needs its resources named once.
-static void initResources() { Q_INIT_RESOURCE(tarvik); }
+static void initResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(tarvik);
+    return true;
+  }();
+  (void)done;
+}
 
 MainWindow::MainWindow() : calc_(*this) {
   initResources();

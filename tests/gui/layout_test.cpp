@@ -131,6 +131,30 @@ class LayoutTest : public QObject {
     QCOMPARE(target.pixelColor(320, 6), QColor(127, 127, 127));  // the face
   }
 
+  // With a symbol face the keys and captions carry the symbols; without one, words.
+  void symbolFaceAndItsFallback() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    FaceResources& r = face->resources();
+    if (r.fonts().symbolFontOk) {
+      QCOMPARE(face->keyOf(49)->caption(), QStringLiteral("S+"));
+      QCOMPARE(face->keyOf(49)->accessibleName(), QStringLiteral("\u03A3+"));
+      QCOMPARE(face->label(4232)->text(), QStringLiteral("S"));
+      QCOMPARE(face->label(4321)->text(), QStringLiteral("Sq Rt"));
+      QVERIFY(r.symbolFace.toUpper().contains(QStringLiteral("SYMBOL")));
+    }
+    r.symbolFace = QStringLiteral("No Such Face Anywhere");
+    face->layOut();
+    QVERIFY(!r.fonts().symbolFontOk);
+    QCOMPARE(face->keyOf(49)->caption(), QStringLiteral("S&UM +"));
+    QCOMPARE(face->label(4232)->text(), QStringLiteral("STAT"));
+    QCOMPARE(face->label(4349)->text(), QStringLiteral("SUM -"));
+    QCOMPARE(face->label(4321)->text(), QStringLiteral("SQRT x"));
+    // The settings then record the face actually used.
+    QVERIFY(r.symbolFace != QStringLiteral("No Such Face Anywhere"));
+  }
+
   void enterCaptionFallsBack() {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(12);
