@@ -45,16 +45,18 @@ class Appender {
 // Rounds ax (finite, above zero) to n significant digits, to nearest with ties to even.
 // Writes the n digits to digits (zeros beyond the 18th) and returns the number of digits
 // before the point (1 for 1 <= ax < 10, 0 for 0.1 <= ax < 1, negative below).
+// The value is first taken to 18 significant digits and that decimal text is rounded, so a typed
+// 2.675 (held as 2.67499999...) is the tie it looks like, not a number just below it.
 // The conversion's point may be any character the C library's locale uses: only digits are read.
 int roundSignificant(Real ax, int n, char* digits) {
-  const int kept = std::min(n, maxDigits);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Le", kept - 1, ax);
+  std::snprintf(buf, sizeof buf, "%.*Le", maxDigits - 1, ax);
   const char* p = buf;
+  char full[maxDigits];
   int count = 0;
   for (; *p != '\0' && *p != 'e' && *p != 'E'; ++p)
-    if (*p >= '0' && *p <= '9' && count < kept) digits[count++] = *p;
-  while (count < n) digits[count++] = '0';
+    if (*p >= '0' && *p <= '9' && count < maxDigits) full[count++] = *p;
+  while (count < maxDigits) full[count++] = '0';
   int exponent = 0;
   bool negative = false;
   if (*p != '\0') {
@@ -62,7 +64,31 @@ int roundSignificant(Real ax, int n, char* digits) {
     if (*p == '-' || *p == '+') negative = *p++ == '-';
     for (; *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');
   }
-  return (negative ? -exponent : exponent) + 1;
+  if (negative) exponent = -exponent;
+
+  const int kept = std::min(n, maxDigits);
+  std::memcpy(digits, full, static_cast<std::size_t>(kept));
+  if (kept < maxDigits) {
+    const char next = full[kept];
+    bool roundUp = next > '5';
+    if (next == '5') {
+      bool rest = false;
+      for (int k = kept + 1; k < maxDigits; ++k) rest = rest || full[k] != '0';
+      roundUp = rest || ((digits[kept - 1] - '0') % 2 == 1);  // an exact tie goes to the even digit
+    }
+    if (roundUp) {
+      int k = kept - 1;
+      for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+      if (k >= 0) {
+        ++digits[k];
+      } else {  // carried into a new leading digit
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  for (int k = kept; k < n; ++k) digits[k] = '0';
+  return exponent + 1;
 }
 
 void writeExponent(char* out, std::size_t capacity, int exponent) {

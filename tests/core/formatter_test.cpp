@@ -58,6 +58,11 @@ TEST(Formatter, DisplayOfXInFixedAndScientificFormat) {
       {0.125L, 0, 2, " 0.12", ""},
       {0.375L, 0, 2, " 0.38", ""},
       {2.5L, 0, 0, " 2.", ""},
+      // A decimal typed as a tie is one, although its binary value lies just below it.
+      {2.675L, 0, 2, " 2.68", ""},
+      {1.15L, 0, 1, " 1.2", ""},
+      {0.95L, 0, 1, " 1.0", ""},
+      {0.285L, 0, 2, " 0.28", ""},
       {3.5L, 0, 0, " 4.", ""},
       {12345, 1, 2, " 1.23", "004"},
       {5, 1, 2, " 5.00", "000"},
