@@ -70,6 +70,7 @@ void depreciationKey(Calculator& calc, int method) {
     d = depreciationDB(s.finPV, s.finFV, life, year, s.finI);
   liftStack(s);
   liftStack(s);
-  s.stackY = d.remaining;
-  s.stackX = d.amount;
+  // A zero is +0: nothing over a negative life leaves -0, which would show as "-0.00".
+  s.stackY = d.remaining == 0 ? 0 : d.remaining;
+  s.stackX = d.amount == 0 ? 0 : d.amount;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -74,6 +75,17 @@ TEST(DepreciationKeys, ALifeOfZeroInYearZeroDividesByZero) {
     EXPECT_EQ(w.display().text(), "ERROR: Divisão por Zero") << method;
     EXPECT_EQ(s.stackX, 0);
     EXPECT_EQ(s.stackY, 7);  // not lifted
+  }
+}
+
+// Nothing to depreciate over a negative life gives 0, not "-0.00".
+TEST(DepreciationKeys, AZeroResultIsNeverANegativeZero) {
+  for (const char* keys :
+       {"10000 PV 10000 FV -5 n 3 SL", "10000 PV 10000 FV -5 n 3 SOYD", "10000 PV 1000 FV -5 n 0 i 3 DB"}) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(keys));
+    EXPECT_EQ(w.displayLine(), " 0.00") << keys;
+    EXPECT_FALSE(std::signbit(w.state().stackX)) << keys;
   }
 }
 
