@@ -15,16 +15,8 @@ QRect toRect(const FaceRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
 int keyCodeAt(int row, int column) { return 10 * row + (column == 10 ? 0 : column); }
 
-// Texts the string table may not have yet.
-QString keyCaption(int code) {
-  static const char* const fallback[50] = {
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-      "÷", "&n", "&i", "&PV", "P&MT", "F&V", "C&HS", "7", "8", "9",
-      "x", "&Y^X", "1/&X", "%&T", "&D%", "&%", "&EEX", "4", "5", "6",
-      "-", "R/S", "SST", "do&Wn", "X&<->Y", "&CLx", "ENTER", "1", "2", "3",
-      "+", "Off", "f", "g", "&Sto", "&Rcl", nullptr, "0", "•", "S+"};
-  return uiText(code, code >= 0 && code < 50 && fallback[code] ? fallback[code] : "");
-}
+// A key's caption is the text whose number is its code.
+QString keyCaption(int code) { return uiText(code, ""); }
 
 }  // namespace
 
