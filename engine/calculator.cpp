@@ -39,6 +39,70 @@ bool continuesStoRcl(KeyCode code, int prefix, int entryState) {
   return isArithmeticKey(code) || (code == key::eex && prefix != key::g);
 }
 
+// Keys whose f and g functions each first drop the prefix, then do one thing.
+using KeyAction = void (*)(Calculator&);
+struct LayeredKey {
+  KeyCode code;
+  KeyAction plain, f, g;
+};
+
+void idleWithLift(Calculator& c) {
+  c.state().entryState = Idle;
+  c.state().stackLift = 1;
+}
+void idle(Calculator& c) { c.state().entryState = Idle; }
+void nothing(Calculator&) {}
+
+constexpr LayeredKey layeredKeys[] = {
+    {key::sst, singleStepKey,
+     [](Calculator& c) {
+       clearStatistics(c);
+       c.state().stackLift = 0;
+       idle(c);
+     },
+     backStepKey},
+    {key::rollDown, rollDownKey, nothing,
+     [](Calculator& c) {
+       c.state().entryState = GotoPending;
+       c.state().gotoTens = 0;
+       c.state().gotoDigitCount = 0;
+     }},
+    {key::swapXY, swapXYKey,
+     [](Calculator& c) {
+       clearFinancial(c);
+       idleWithLift(c);
+     },
+     idle},
+    {key::clx, clearXKey,
+     [](Calculator& c) {
+       clearAllRegisters(c);
+       idleWithLift(c);
+     },
+     idle},
+    {key::enter, enterKey,
+     [](Calculator& c) {
+       showAllDigits(c);
+       idleWithLift(c);
+     },
+     lastXKey},
+    {key::point, decimalPointKey,
+     [](Calculator& c) {
+       setSci(c);
+       idleWithLift(c);
+     },
+     [](Calculator& c) {
+       stdDevKey(c);
+       if (c.state().entryState != ErrorShown) idleWithLift(c);
+     }},
+    {key::sigmaPlus, sigmaPlusKey, nothing, sigmaMinusKey},
+};
+
+const LayeredKey* findLayeredKey(KeyCode code) {
+  for (const LayeredKey& k : layeredKeys)
+    if (k.code == code) return &k;
+  return nullptr;
+}
+
 }  // namespace
 
 void Calculator::setAnnunciators(int bits) {
@@ -224,6 +288,16 @@ void Calculator::actOnKey(KeyCode code) {
     return;
   }
 
+  if (const LayeredKey* layered = findLayeredKey(code)) {
+    if (prefix == 0) {
+      layered->plain(*this);
+    } else {
+      clearPrefix();
+      (prefix == key::f ? layered->f : layered->g)(*this);
+    }
+    return;
+  }
+
   switch (code) {
     case key::power:
     case key::reciprocal:
@@ -268,100 +342,9 @@ void Calculator::actOnKey(KeyCode code) {
       s.entryState = Idle;
       s.runState = run::running;
       break;
-    case key::sst:
-      if (prefix == key::f) {
-        clearPrefix();
-        clearStatistics(*this);
-        s.stackLift = 0;
-        s.entryState = Idle;
-      } else if (prefix == key::g) {
-        clearPrefix();
-        backStepKey(*this);
-      } else {
-        singleStepKey(*this);
-      }
-      break;
-    case key::rollDown:
-      if (prefix == key::f) {
-        clearPrefix();
-      } else if (prefix == key::g) {
-        clearPrefix();
-        s.entryState = GotoPending;
-        s.gotoTens = 0;
-        s.gotoDigitCount = 0;
-      } else {
-        rollDownKey(*this);
-      }
-      break;
-    case key::swapXY:
-      if (prefix == key::f) {
-        clearPrefix();
-        clearFinancial(*this);
-        s.entryState = Idle;
-        s.stackLift = 1;
-      } else if (prefix == key::g) {
-        clearPrefix();
-        s.entryState = Idle;
-      } else {
-        swapXYKey(*this);
-      }
-      break;
-    case key::clx:
-      if (prefix == key::f) {
-        clearPrefix();
-        clearAllRegisters(*this);
-        s.entryState = Idle;
-        s.stackLift = 1;
-      } else if (prefix == key::g) {
-        clearPrefix();
-        s.entryState = Idle;
-      } else {
-        clearXKey(*this);
-      }
-      break;
-    case key::enter:
-      if (prefix == key::f) {
-        clearPrefix();
-        showAllDigits(*this);
-        s.entryState = Idle;
-        s.stackLift = 1;
-      } else if (prefix == key::g) {
-        clearPrefix();
-        lastXKey(*this);
-      } else {
-        enterKey(*this);
-      }
-      break;
     case key::f:
     case key::g:
       togglePrefix(code);
-      break;
-    case key::point:
-      if (prefix == key::f) {
-        clearPrefix();
-        setSci(*this);
-        s.entryState = Idle;
-        s.stackLift = 1;
-      } else if (prefix == key::g) {
-        clearPrefix();
-        stdDevKey(*this);
-        if (s.entryState != ErrorShown) {
-          s.entryState = Idle;
-          s.stackLift = 1;
-        }
-      } else {
-        decimalPointKey(*this);
-      }
-      break;
-    case key::sigmaPlus:
-      if (prefix == key::f) {
-        clearPrefix();
-      } else if (prefix == key::g) {
-        clearPrefix();
-        sigmaMinusKey(*this);
-      } else {
-        sigmaPlusKey(*this);
-      }
       break;
     default:
       break;  // no function
