@@ -20,7 +20,7 @@ Real applyOperator(KeyCode op, Real left, Real right) {
     case key::multiply: r = checkArithmetic(left * right, left, right); break;
     default: r = checkedDivide(left, right); break;
   }
-  return r == 0 ? Real(0) : r;  // never a negative zero, which would show as "-0.00"
+  return withoutNegativeZero(r);
 }
 
 void arithmeticKey(Calculator& calc, KeyCode code) {

@@ -142,9 +142,8 @@ Real entryValue(const MachineState& s) {
     return s.mantSign == '-' ? -infinity : infinity;
   }
   if (ec != std::errc()) return 0;
-  // A minus sign left on a zero (the digits backspaced away) gives no negative zero, which would
-  // show as "-0.00" and could not be changed by CHS.
-  return value == 0 ? Real(0) : value;
+  // A minus sign left on a zero (the digits backspaced away) gives no negative zero.
+  return withoutNegativeZero(value);
 }
 
 void showEntry(Calculator& calc) {

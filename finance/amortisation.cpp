@@ -10,8 +10,6 @@ namespace {
 // The count of payments is a 16-bit integer.
 constexpr Real maxPayments = 32767;
 
-Real plusZero(Real v) { return v == 0 ? 0 : v; }
-
 // A payment keyed rounded to cents leaves the exact term a little off a whole number (360.006 for
 // a 360-payment loan); within 0.01 of a whole number it counts as that number.
 bool nearlyWhole(Real periods) { return std::fabs(periods - std::round(periods)) <= 0.01L; }
@@ -77,7 +75,7 @@ void amortise(Calculator& calc) {
   }
   principal = checkResult(principal);
   // 0 payments of a negative payment leave -0, which would show as "-0.00".
-  const Real interest = plusZero(checkResult(payments * payment - principal));
+  const Real interest = withoutNegativeZero(checkResult(payments * payment - principal));
 
   liftStack(s);
   s.stackX = principal;
@@ -89,12 +87,12 @@ void amortise(Calculator& calc) {
 
 void simpleInterest(Calculator& calc) {
   MachineState& s = calc.state();
-  const Real interest365 = plusZero(checkResult(s.finN / 365 * (-s.finPV) * s.finI));
-  const Real interest360 = plusZero(checkResult(s.finN / 360 * (-s.finPV) * s.finI));
+  const Real interest365 = withoutNegativeZero(checkResult(s.finN / 365 * (-s.finPV) * s.finI));
+  const Real interest360 = withoutNegativeZero(checkResult(s.finN / 360 * (-s.finPV) * s.finI));
   liftStack(s);
   s.stackX = interest365;
   liftStack(s);
-  s.stackX = plusZero(-s.finPV);
+  s.stackX = withoutNegativeZero(-s.finPV);
   liftStack(s);
   s.stackX = interest360;
 }

@@ -70,7 +70,7 @@ void depreciationKey(Calculator& calc, int method) {
     d = depreciationDB(s.finPV, s.finFV, life, year, s.finI);
   liftStack(s);
   liftStack(s);
-  // A zero is +0: nothing over a negative life leaves -0, which would show as "-0.00".
-  s.stackY = d.remaining == 0 ? 0 : d.remaining;
-  s.stackX = d.amount == 0 ? 0 : d.amount;
+  // Nothing over a negative life would otherwise leave -0.
+  s.stackY = withoutNegativeZero(d.remaining);
+  s.stackX = withoutNegativeZero(d.amount);
 }

@@ -20,7 +20,7 @@ void finishKey(MachineState& s) {
 // X <- value; the function consumed X, so it becomes LAST X. A zero result is +0: a negative zero
 // (0 % of a negative base, FRAC of -3) would show as "-0.00".
 void setResult(MachineState& s, Real value) {
-  s.stackX = value == 0 ? 0 : value;
+  s.stackX = withoutNegativeZero(value);
   s.lastX = s.xBeforeKey;
 }
 

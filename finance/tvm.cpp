@@ -89,7 +89,7 @@ void roundToDisplay(MachineState& s) {
   }
   *out = '\0';
   const Real rounded = checkResult(std::strtold(text, nullptr));
-  s.stackX = rounded == 0 ? 0 : rounded;  // -0.4 shown as 0 is a plain 0
+  s.stackX = withoutNegativeZero(rounded);  // -0.4 shown as 0 is a plain 0
 }
 
 // The f and g functions of the five keys, after the prefix is dropped.

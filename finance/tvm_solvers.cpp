@@ -8,9 +8,6 @@
 namespace {
 constexpr Real tiny = 1E-30L;
 
-// A zero result is always +0.
-Real positiveZero(Real x) { return x == 0 ? 0 : x; }
-
 // PV grown over the odd first period (the fraction of n) when there is one.
 Real withOddPeriod(Real pv, Real fraction, Real i, int c) {
   if (std::fabs(fraction) <= 0.001L) return pv;
@@ -79,10 +76,10 @@ Real solveRate(Real n, Real pmt, Real pv, Real fv, int s) {
 
 Real solvePMT(Real n, Real i, Real pv, Real fv, int s, int c) {
   const Periods p = splitPeriods(n);
-  if (std::fabs(i) < tiny) return std::fabs(p.whole) < tiny ? 0 : positiveZero(checkedDivide(-(pv + fv), p.whole));
+  if (std::fabs(i) < tiny) return std::fabs(p.whole) < tiny ? 0 : withoutNegativeZero(checkedDivide(-(pv + fv), p.whole));
   pv = withOddPeriod(pv, p.fraction, i, c);
   const Real v = checkedPow(1 + i, -p.whole);
-  return positiveZero(checkedDivide(-(pv + fv * v), annuityValue(1, i, s, v)));
+  return withoutNegativeZero(checkedDivide(-(pv + fv * v), annuityValue(1, i, s, v)));
 }
 
 Real solveFV(Real n, Real i, Real pv, Real pmt, int s, int c) {
@@ -91,7 +88,7 @@ Real solveFV(Real n, Real i, Real pv, Real pmt, int s, int c) {
   const Real v = checkedPow(1 + i, -p.whole);
   const Real annuity = annuityValue(pmt, i, s, v);
   pv = withOddPeriod(pv, p.fraction, i, c);
-  return positiveZero(checkedDivide(-(pv + annuity), v));
+  return withoutNegativeZero(checkedDivide(-(pv + annuity), v));
 }
 
 Real solvePV(Real n, Real i, Real pmt, Real fv, int s, int c) {
@@ -100,5 +97,5 @@ Real solvePV(Real n, Real i, Real pmt, Real fv, int s, int c) {
   const Real v = checkedPow(1 + i, -p.whole);
   Real t = checkResult(annuityValue(pmt, i, s, v) + fv * v);
   if (std::fabs(p.fraction) > 0.001L) t = checkedDivide(t, withOddPeriod(1, p.fraction, i, c));
-  return positiveZero(-t);
+  return withoutNegativeZero(-t);
 }
