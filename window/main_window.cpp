@@ -127,10 +127,17 @@ int MainWindow::readModes() { return static_cast<int>(display_.message(DM_GETMOD
 void MainWindow::closeCalculator() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void MainWindow::pause(int milliseconds, bool pump) {
-  if (pump)
-    pauseWithEvents(milliseconds);
-  else
+  if (!pump) {
     pauseWithoutEvents(milliseconds, face_ ? face_->displayWindow() : nullptr);
+    return;
+  }
+  // The pause's own event loop handles the user's input only: a program started again
+  // meanwhile runs on once the pause is over, as it would from the main loop.
+  ++pumpedPauses_;
+  programTimer_.stop();
+  pauseWithEvents(milliseconds);
+  --pumpedPauses_;
+  updateProgramTimer();
 }
 
 void MainWindow::beep() { QApplication::beep(); }
@@ -274,7 +281,7 @@ void MainWindow::pasteX() {
 // ---- a running program ----
 
 void MainWindow::updateProgramTimer() {
-  const bool running = calc_.state().runState == run::running;
+  const bool running = calc_.state().runState == run::running && pumpedPauses_ == 0;
   if (running && !programTimer_.isActive())
     programTimer_.start();
   else if (!running && programTimer_.isActive())

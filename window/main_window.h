@@ -92,7 +92,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void playClick();
   void copyX();
   void pasteX();
-  // Runs the zero-time timer exactly while a program runs.
+  // Runs the zero-time timer exactly while a program runs and no pause handles events.
   void updateProgramTimer();
   void runProgramSlice();
   void freeDrawingObjects();
@@ -102,5 +102,6 @@ class MainWindow : public QMainWindow, public CalcWindow {
   FaceWidget* face_ = nullptr;
   KeyClick* click_ = nullptr;
   QTimer programTimer_;
+  int pumpedPauses_ = 0;
   bool destroyed_ = false;
 };
