@@ -108,7 +108,7 @@ void KeyButton::paintEvent(QPaintEvent*) {
   auto composed = [&](const QString& leftText, const QFont& leftFont, const QString& rightText,
                       const QFont& rightFont, int rightAlign) {
     QRect half = captionRect;
-    half.setRight(captionRect.right() / 2);
+    half.setRight(right / 2 - 1);
     p.setFont(leftFont);
     p.drawText(half, oneLine | Qt::AlignRight | Qt::AlignVCenter, leftText);
     QRect rest = captionRect;
@@ -135,19 +135,21 @@ void KeyButton::paintEvent(QPaintEvent*) {
       const QString t = enterCaption(font, right, bottom, s);
       QRect r = measure(p.fontMetrics(), captionRect, t);
       const int d = (bottom - (r.bottom() + 1)) / 2;
+      // The measured rectangle starts at the caption's left edge, which a press moves once more.
       r.translate(0, d);
       r.setRight(right - 1);
-      r.setLeft(r.left() + s);
+      r.setLeft(captionRect.left() + s);
       p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | mnemonicFlags, t);
       return;
     }
     case 48: {
       const int r = std::min(right, bottom) / 7;
       const int cx = right / 2 + s, cy = bottom / 2 + s;
-      p.setPen(Qt::black);
+      // A disc of exactly 2r across, as the ellipse's right and bottom edges are exclusive.
+      p.setPen(Qt::NoPen);
       p.setBrush(Qt::black);
       p.setRenderHint(QPainter::Antialiasing);
-      p.drawEllipse(QRect(QPoint(cx - r, cy - r), QPoint(cx + r, cy + r)));
+      p.drawEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
       return;
     }
     case 49:

@@ -1,0 +1,79 @@
+#include <QImage>
+#include <QTest>
+
+#include "gui_fixture.h"
+
+namespace {
+
+// The smallest rectangle holding every pixel of img inside within darker than 128 on every channel.
+QRect darkBox(const QImage& img, const QRect& within) {
+  QRect box;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() < 128 && c.green() < 128 && c.blue() < 128) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+QImage picture(QWidget* w) {
+  QImage img(w->size(), QImage::Format_RGB32);
+  w->render(&img);
+  return img;
+}
+
+// Inside the bevels, where only the caption is dark.
+QRect captionArea(const KeyButton* k, int referenceHeight) {
+  const int b = referenceHeight / 7;
+  return k->rect().adjusted(b, b, -b - 1, -b - 1);
+}
+
+}  // namespace
+
+class FaceDrawingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { gui_test::setUpSuite(); }
+
+  // The vertical ENTER caption stands in the middle of its key, and a press moves it right and
+  // down by the pressed caption shift.
+  void enterCaptionIsCentred() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    KeyButton* enter = w->face()->keyOf(36);
+    const int H = w->face()->layout().keyHeight;
+    const QRect released = darkBox(picture(enter), captionArea(enter, H));
+    QVERIFY(released.height() > 3 * released.width());  // five stacked letters
+    const double middle = enter->width() / 2.0;
+    QVERIFY2(std::abs((released.left() + released.right() + 1) / 2.0 - middle) <= 1.5,
+             qPrintable(QStringLiteral("letters %1..%2 in a key %3 wide")
+                            .arg(released.left()).arg(released.right()).arg(enter->width())));
+
+    QTest::mousePress(enter, Qt::LeftButton);
+    QVERIFY(enter->drawnPressed());
+    const QRect pressed = darkBox(picture(enter), captionArea(enter, H));
+    QTest::mouseRelease(enter, Qt::LeftButton);
+    const int s = H / 7;
+    QVERIFY(std::abs((pressed.left() + pressed.right() + 1) / 2.0 - (middle + s)) <= 1.5);
+    QVERIFY(std::abs(pressed.top() - released.top() - s / 2.0) <= 1.5);
+  }
+
+  // The decimal point is a disc of radius min(width, height) / 7, and it moves by the shift
+  // while pressed.
+  void decimalPointIsADisc() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    KeyButton* point = w->face()->keyOf(48);
+    const int H = w->face()->layout().keyHeight;
+    const int r = std::min(point->width(), point->height()) / 7;
+    const QRect released = darkBox(picture(point), captionArea(point, H));
+    QCOMPARE(released, QRect(point->width() / 2 - r, point->height() / 2 - r, 2 * r, 2 * r));
+    QTest::mousePress(point, Qt::LeftButton);
+    const QRect pressed = darkBox(picture(point), captionArea(point, H));
+    QTest::mouseRelease(point, Qt::LeftButton);
+    QCOMPARE(pressed, released.translated(H / 7, H / 7));
+  }
+};
+
+QTEST_MAIN(FaceDrawingTest)
+#include "face_drawing_test.moc"
