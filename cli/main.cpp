@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  window.calculator().showX();  // as the window shows X once its face is laid out
+
   const bool finished = window.pressKeys(keys, options.maxSteps);
   if (!finished) complain("a program ran more than " + std::to_string(options.maxSteps) + " steps and was stopped");
 
