@@ -53,7 +53,7 @@ check "failed save message" [ "$err" = "$(printf 'Não pode gravar: %s\nRazão: 
 check "keys from standard input" [ "$(printf '5 ENTER\n3 -\n' | "$cli")" = " 2.00" ]
 # An argument may hold several tokens; blank key arguments are no keys, and stdin is not read then.
 check "tokens within one argument" [ "$("$cli" "5 ENTER" "3 -")" = " 2.00" ]
-check "a blank key argument" [ "$(echo 7 | "$cli" "")" = "" ]
+check "a blank key argument" [ "$(echo 7 | "$cli" "")" = " 0.00" ]
 
 # --json: the fields of the machine.
 json=$("$cli" --json 12 n 1 i 1000 PV 0 FV PMT)
