@@ -49,6 +49,14 @@ KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resour
   updateAccessibleName();
 }
 
+bool KeyButton::event(QEvent* e) {
+  const bool result = QAbstractButton::event(e);
+  // The style's polish makes buttons see-through again, and then every repaint of a key would
+  // paint the face behind it first.
+  if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) setAttribute(Qt::WA_OpaquePaintEvent);
+  return result;
+}
+
 void KeyButton::setCaption(const QString& caption) {
   if (caption == text()) return;
   setText(caption);

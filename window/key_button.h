@@ -28,6 +28,7 @@ class KeyButton : public QAbstractButton {
   void updateAccessibleName();
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:

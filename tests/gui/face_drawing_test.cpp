@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QMap>
 #include <QTest>
 
 #include "gui_fixture.h"
@@ -15,6 +16,15 @@ QRect darkBox(const QImage& img, const QRect& within) {
     }
   return box;
 }
+
+// Counts the paints of every widget by name.
+struct PaintCounter : QObject {
+  QMap<QString, int> paints;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints[o->objectName()];
+    return false;
+  }
+};
 
 QImage picture(QWidget* w) {
   QImage img(w->size(), QImage::Format_RGB32);
@@ -72,6 +82,20 @@ class FaceDrawingTest : public QObject {
     const QRect pressed = darkBox(picture(point), captionArea(point, H));
     QTest::mouseRelease(point, Qt::LeftButton);
     QCOMPARE(pressed, released.translated(H / 7, H / 7));
+  }
+
+  // A key repaints the key and the display, and neither the face behind them nor any caption.
+  void keyRepaintsOnlyWhatChanged() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    gui_test::click(*w, 37);
+    QTRY_VERIFY(counter.paints.contains(QStringLiteral("display")));
+    gui_test::type(*w, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    qApp->removeEventFilter(&counter);
+    QCOMPARE(QStringList(counter.paints.keys()), (QStringList{"display", "key37", "key38"}));
   }
 };
 
