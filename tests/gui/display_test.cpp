@@ -88,6 +88,9 @@ class DisplayTest : public QObject {
     DisplayWidget* d = w->face()->displayWindow();
     d->setText("-1,234,567,890.123456789012345678901234567890");
     d->message(DM_SETEXPONENT, -99, 1);
+    d->message(DM_SETANNUNCIATORS, 0x3F, 0);
+    // The text is far too wide for the starting font, so every paint runs the fitting loop.
+    QVERIFY(d->fittedHeight() < w->face()->resources().fonts().large.pixelSize() / 2);
     QImage target(d->size(), QImage::Format_RGB32);
     d->render(&target);
     QElapsedTimer t;
