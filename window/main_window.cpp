@@ -354,10 +354,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::activateFromOtherCopy() {
-  if (isMinimized())
-    showNormal();
-  else
-    show();
+  // Restoring keeps the state it had before it was minimised (maximised stays maximised).
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
   raise();
   activateWindow();
 }

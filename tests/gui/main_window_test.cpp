@@ -39,6 +39,21 @@ class MainWindowTest : public QObject {
     QCOMPARE(double(inSecondPause), 2.0);
     QCOMPARE(s.runState, run::stopped);
   }
+
+  // A second copy's request restores a minimised calculator to the state it had, maximised
+  // included, and leaves a visible one as it is.
+  void activationRestoresTheStateItHad() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    w->showMaximized();
+    w->showMinimized();
+    QTRY_VERIFY(w->isMinimized());
+    w->activateFromOtherCopy();
+    QTRY_VERIFY(!w->isMinimized());
+    QVERIFY(w->isMaximized());
+    w->activateFromOtherCopy();
+    QVERIFY(w->isMaximized());
+  }
 };
 
 QTEST_MAIN(MainWindowTest)
