@@ -26,6 +26,17 @@ QFont fitFont(const QString& family, int startHeight, const QStringList& texts, 
   return f;
 }
 
+// Narrows f one pixel size at a time until needed(f) is at most available: the height rules
+// alone let the big key captions overflow their keys in a window much taller than wide.
+void narrowToWidth(QFont& f, int available, const std::function<int(const QFontMetrics&)>& needed) {
+  QFont probe = f;
+  const int h = fitCharacterHeight(f.pixelSize(), available, [&](int height) {
+    probe.setPixelSize(height);
+    return needed(QFontMetrics(probe));
+  });
+  f.setPixelSize(h);
+}
+
 }  // namespace
 
 FacePalette makePalette(int screenColours, int screenWidth) {
@@ -166,6 +177,11 @@ void FaceResources::makeFonts() {
   const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
   f.key = fitFont(faceInUse, start, in.keyTexts, available);
   f.large = fontWithCellHeight(faceInUse, hk * 90 / 100);
+  narrowToWidth(f.large, available, [](const QFontMetrics& m) {
+    int widest = 0;
+    for (QChar c : QStringLiteral("0123456789\u00F7x-+")) widest = std::max(widest, m.horizontalAdvance(c));
+    return widest;
+  });
 
   f.symbol = fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight());
   const SymbolSupport keySymbols = symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
@@ -175,6 +191,11 @@ void FaceResources::makeFonts() {
     // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
     if (!f.symbolUnicode) f.symbol.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
     outcome.key49 = uiText(49, "S+");
+    // Sigma plus across the key, and delta in the left half of its key.
+    const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
+    narrowToWidth(f.symbol, available, [&](const QFontMetrics& m) {
+      return std::max(m.horizontalAdvance(sigmaPlus), 2 * m.horizontalAdvance(delta));
+    });
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
     outcome.key49 = uiText(30014, "S&UM +");

@@ -84,6 +84,25 @@ class FaceDrawingTest : public QObject {
     QCOMPARE(pressed, released.translated(H / 7, H / 7));
   }
 
+  // Digits, operators, sigma plus and delta stay inside their keys in a window taller than
+  // wide; where they fit anyway the large font keeps nine tenths of the key height.
+  void bigCaptionsFitTheirKeys() {
+    for (const QSize size : {QSize(640, 480), QSize(600, 640), QSize(420, 1000)}) {
+      auto w = gui_test::makeWindow(size.width(), size.height());
+      QVERIFY(w);
+      const KeyButton* n = w->face()->keyOf(11);
+      const int available = n->width() - 2 * (n->height() / 7);
+      const FaceFonts& fonts = w->face()->resources().fonts();
+      const QFontMetrics large(fonts.large), symbol(fonts.symbol);
+      const QByteArray where = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+      for (QChar c : QStringLiteral("0123456789\u00F7x-+")) QVERIFY2(large.horizontalAdvance(c) <= available, where);
+      QVERIFY2(symbol.horizontalAdvance(fonts.symbolKeyText(QStringLiteral("S+"))) <= available, where);
+      QVERIFY2(2 * symbol.horizontalAdvance(fonts.symbolKeyText(QStringLiteral("D"))) <= available, where);
+      if (size == QSize(640, 480))
+        QCOMPARE(fonts.large.pixelSize(), fontWithCellHeight(w->face()->resources().faceInUse, 38 * 90 / 100).pixelSize());
+    }
+  }
+
   // A key repaints the key and the display, and neither the face behind them nor any caption.
   void keyRepaintsOnlyWhatChanged() {
     auto w = gui_test::makeWindow(640, 480);
