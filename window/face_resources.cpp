@@ -223,6 +223,5 @@ void FaceResources::makeFonts() {
     outcome.caption4321 = QStringLiteral("SQRT x");
   }
   fonts_ = f;
-  fontsMade_ = true;
   client_->applyFontOutcome(outcome);
 }

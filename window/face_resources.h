@@ -94,7 +94,6 @@ class FaceResources {
   FacePalette palette_;
   FaceFonts fonts_;
   bool gdiReady_ = false;
-  bool fontsMade_ = false;
   int screenColours_ = 32767;
   int screenWidth_ = 1920;
 };
