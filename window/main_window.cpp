@@ -314,8 +314,12 @@ void MainWindow::refreshSeparators() {
     replaceAll(s.decimalSep, '#');
     s.decimalSep = now.decimal;
   }
-  replaceAll('$', s.thousandsSep);
-  replaceAll('#', s.decimalSep);
+  // One pass, so that a new separator that is itself "$" or "#" is not replaced again.
+  for (char& c : text)
+    if (c == '$')
+      c = s.thousandsSep;
+    else if (c == '#')
+      c = s.decimalSep;
   if (face_) face_->displayWindow()->setText(text);
   s.currencySym = now.currency;
 }

@@ -32,6 +32,18 @@ class SeparatorsTest : public QObject {
     QCOMPARE(displayText(*w), QStringLiteral("1.234.567,50"));
   }
 
+  // The new separators take the old ones' places at once: a thousands separator "#" is not
+  // read back as a decimal separator.
+  void placeholdersAreReplacedOnce() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    w->showText("1,234.50");
+    writeIntl("#", ".", "$");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(w.get(), &change);
+    QCOMPARE(displayText(*w), QStringLiteral("1#234.50"));
+  }
+
   // A thousands separator of "$" would collide with the placeholder: nothing changes.
   void dollarAsThousandsIsIgnored() {
     writeIntl("$", ",", "$");
