@@ -103,6 +103,29 @@ class FaceDrawingTest : public QObject {
     }
   }
 
+  // Each annunciator stands centred in its seventh of the inner width; the sixth stays empty.
+  void annunciatorsInTheirColumns() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    DisplayWidget* d = w->face()->displayWindow();
+    d->setText("");
+    const int R = d->width() - 2;  // the inner rectangle's right edge
+    const int columnOf[6] = {0, 1, 2, 3, 4, 6};
+    for (int bit = 0; bit < 6; ++bit) {
+      d->message(DM_SETANNUNCIATORS, 1 << bit, 0);
+      const QRect inner(QPoint(6, 4), QPoint(R - 1, d->height() - 3));
+      const QRect drawn = darkBox(picture(d), inner);
+      const int c = columnOf[bit];
+      const int left = c == 0 ? 6 : (c == 1 ? R / 7 : c * R / 7);
+      const int right = c == 1 ? 2 * (R / 7) : (c == 6 ? R : (c + 1) * R / 7);
+      QVERIFY2(std::abs((drawn.left() + drawn.right() + 1) / 2.0 - (left + right) / 2.0) <= 1.5,
+               qPrintable(QStringLiteral("bit %1 drawn at %2..%3").arg(bit).arg(drawn.left()).arg(drawn.right())));
+      // Bottom-aligned: the base line lies one descent above the inner bottom (g hangs below it).
+      if (bit != 1)
+        QCOMPARE(drawn.bottom(), inner.bottom() - QFontMetrics(w->face()->resources().fonts().small).descent());
+    }
+  }
+
   // A key repaints the key and the display, and neither the face behind them nor any caption.
   void keyRepaintsOnlyWhatChanged() {
     auto w = gui_test::makeWindow(640, 480);
