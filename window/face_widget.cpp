@@ -139,7 +139,9 @@ void FaceWidget::applyFontOutcome(const FontOutcome& outcome) {
   if (CaptionLabel* l = label(4349)) l->setText(outcome.caption4349);
   if (CaptionLabel* l = label(4321)) {
     l->setText(outcome.caption4321);
-    l->setSymbolFontOk(resources_.fonts().symbolFontOk);
+    // The radical is drawn with the caption's symbol font: with only the key's symbol font
+    // accepted, the caption is the words "SQRT x" and must not get a radical drawn before it.
+    l->setSymbolFontOk(resources_.fonts().symbolCaptionIsSymbol);
   }
   for (const auto& row : keys_)
     for (KeyButton* k : row)
