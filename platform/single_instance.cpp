@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ QString singleInstanceName(const QString& home) {
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
 bool SingleInstance::claim() {
+  // Copies started together claim one after the other: without this, both could find nobody
+  // listening and both run.
+  QLockFile lock(QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
+  lock.lock();
   {
     QLocalSocket probe;
     probe.connectToServer(name_);

@@ -101,6 +101,21 @@ class StartUpTest : public QObject {
     QVERIFY(first->waitForFinished(5000));
   }
 
+  // Copies started at the same moment: one of them exits with 0 and one calculator remains.
+  void copiesStartedTogetherLeaveOne() {
+    for (int i = 0; i < 5; ++i) {
+      std::unique_ptr<QProcess> a(startTarvik({})), b(startTarvik({}));
+      QVERIFY(a->waitForStarted(5000) && b->waitForStarted(5000));
+      QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 5000);
+      QProcess* ended = a->state() == QProcess::NotRunning ? a.get() : b.get();
+      QProcess* running = ended == a.get() ? b.get() : a.get();
+      QCOMPARE(ended->exitCode(), 0);
+      QCOMPARE(running->state(), QProcess::Running);
+      running->terminate();
+      QVERIFY(running->waitForFinished(5000));
+    }
+  }
+
   // In one process: the second claim fails and the first is asked to come to the front, which
   // restores a minimised window.
   void secondClaimActivatesTheFirst() {
