@@ -2,15 +2,39 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 constexpr int answerTimeout = 1000;
 const QByteArray activateRequest = "activate\n";
+
+// An exclusive lock on a file, held until it is destroyed (or the process ends). Not a
+// QLockFile: that one syncs its file to the disk, which costs a millisecond at every start.
+class ClaimLock {
+ public:
+  explicit ClaimLock(const QString& path)
+      : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~ClaimLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ClaimLock(const ClaimLock&) = delete;
+  ClaimLock& operator=(const ClaimLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 QString singleInstanceName() { return singleInstanceName(QDir::homePath()); }
@@ -25,8 +49,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
 bool SingleInstance::claim() {
   // Copies started together claim one after the other: without this, both could find nobody
   // listening and both run.
-  QLockFile lock(QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
-  lock.lock();
+  const ClaimLock lock(QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
   {
     QLocalSocket probe;
     probe.connectToServer(name_);
