@@ -1,26 +1,56 @@
 #include "platform/key_click.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include "platform/sound/sound_module.h"
+
+namespace {
+
+// The module lies beside the executable in the build tree and in lib/tarvik when installed.
+QLibrary* soundModule() {
+  static QLibrary* module = [] {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& path : {dir + QStringLiteral("/libtarvik_sound"),
+                                dir + QStringLiteral("/../lib/tarvik/libtarvik_sound")}) {
+      auto* lib = new QLibrary(QDir::cleanPath(path));
+      if (lib->load()) return lib;
+      delete lib;
+    }
+    return static_cast<QLibrary*>(nullptr);
+  }();
+  return module;
+}
+
+template <typename Fn>
+Fn entry(const char* name) {
+  QLibrary* module = soundModule();
+  return module ? reinterpret_cast<Fn>(module->resolve(name)) : nullptr;
+}
+
+}  // namespace
 
 KeyClick::KeyClick(QObject* parent) : QObject(parent) {}
 KeyClick::~KeyClick() = default;
 
-bool KeyClick::soundDriverPresent() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool KeyClick::soundDriverPresent() {
+  const auto present = entry<AudioOutputPresentFn>("tarvikAudioOutputPresent");
+  return present && present();
+}
 
 bool KeyClick::playKeyClick() {
   if (!soundDriverPresent()) return false;
   if (!sound_) {
-    sound_ = new QSoundEffect(this);
-    sound_->setSource(QUrl(QStringLiteral("qrc:/res/BUTTON")));
+    const auto create = entry<SoundCreateFn>("tarvikSoundCreate");
+    if (!create) return false;
+    sound_ = create("qrc:/res/BUTTON", this);
   }
-  if (sound_->status() == QSoundEffect::Error) return false;
-  sound_->play();
-  return true;
+  const auto play = entry<SoundPlayFn>("tarvikSoundPlay");
+  return play && play(sound_);
 }
 
 void KeyClick::stopKeySound() {
-  if (sound_) sound_->stop();
+  if (!sound_) return;
+  if (const auto stop = entry<SoundStopFn>("tarvikSoundStop")) stop(sound_);
 }

@@ -2,21 +2,22 @@
 
 #include <QObject>
 
-class QSoundEffect;
+class QLibrary;
 
-// The key-click sound: the "BUTTON" wave, loaded at the first click.
+// The key-click sound: the "BUTTON" wave, played by the sound module, which is loaded at the
+// first click (or the first question about audio outputs) so that start-up does not pay for it.
 class KeyClick : public QObject {
   Q_OBJECT
  public:
   explicit KeyClick(QObject* parent = nullptr);
   ~KeyClick() override;
 
-  // Starts the click; false when it cannot be played (no audio output, no sound).
+  // Starts the click; false when it cannot be played (no sound module, no audio output, no sound).
   bool playKeyClick();
   void stopKeySound();
-  // Whether the system has an audio output at all.
+  // Whether the system has an audio output at all (false without the sound module).
   static bool soundDriverPresent();
 
  private:
-  QSoundEffect* sound_ = nullptr;
+  void* sound_ = nullptr;
 };
