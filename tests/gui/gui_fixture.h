@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
@@ -41,7 +42,8 @@ inline void setUpSuite() {
   // The user's conventions come from the locale; the tests expect "," and ".".
   QLocale::setDefault(QLocale::c());
   QStandardPaths::setTestModeEnabled(true);
-  QApplication::setApplicationName(QStringLiteral("tarvik-test"));
+  // One folder per test program: ctest runs them side by side, and one's TARVIK.INI must not reach another.
+  QApplication::setApplicationName(QStringLiteral("tarvik-test-") + QFileInfo(QApplication::applicationFilePath()).baseName());
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   QDir(dir).removeRecursively();
   QDir().mkpath(dir);
