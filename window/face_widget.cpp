@@ -75,10 +75,14 @@ FaceWidget::FaceWidget(DisplayControl& display, QWidget* parent) : QWidget(paren
       connect(k, &QAbstractButton::released, this, [this, k] { emit keyPressedLook(k, false); });
       keys_[row - 1][column - 1] = k;
     }
-  if (resources_.twoColour()) {
-    keys_[3][1]->setCaption(uiText(30010, "UP &f"));
-    keys_[3][2]->setCaption(uiText(30011, "DN &g"));
-  }
+}
+
+void FaceWidget::setScreen(int colours, int width) {
+  resources_.setScreen(colours, width);
+  // Without colours the prefix keys say which way they shift.
+  const bool two = resources_.twoColour();
+  keyOf(key::f)->setCaption(two ? uiText(30010, "UP &f") : keyCaption(key::f));
+  keyOf(key::g)->setCaption(two ? uiText(30011, "DN &g") : keyCaption(key::g));
 }
 
 CaptionLabel* FaceWidget::addLabel(int id, const QString& text) {

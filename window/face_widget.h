@@ -20,6 +20,8 @@ class FaceWidget : public QWidget, public FaceResources::Client {
   FaceWidget(DisplayControl& display, QWidget* parent);
 
   FaceResources& resources() { return resources_; }
+  // The screen's colour count and width: they choose the palette and the prefix keys' captions.
+  void setScreen(int colours, int width);
   DisplayWidget* displayWindow() const { return display_; }
   // The key at row 1..4, column 1..10, or null (row 4 column 6 and outside the keypad).
   KeyButton* keyWindow(int row, int column) const;

@@ -71,7 +71,7 @@ bool MainWindow::create() {
   setCentralWidget(face_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const int depth = screen->depth();
-    face_->resources().setScreen(depth >= 15 ? 32767 : (1 << depth), screen->geometry().width());
+    face_->setScreen(depth >= 15 ? 32767 : (1 << depth), screen->geometry().width());
     setMinimumSize(3 * static_cast<int>(screen->logicalDotsPerInchX()),
                    2 * static_cast<int>(screen->logicalDotsPerInchY()));
   }

@@ -139,6 +139,17 @@ class FaceDrawingTest : public QObject {
     qApp->removeEventFilter(&counter);
     QCOMPARE(QStringList(counter.paints.keys()), (QStringList{"display", "key37", "key38"}));
   }
+
+  // On a two-colour screen the prefix keys name their direction, since their colours cannot show.
+  void twoColourScreenCaptionsThePrefixKeys() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    w->face()->setScreen(2, 640);
+    QCOMPARE(w->face()->keyOf(42)->caption(), QStringLiteral("UP &f"));
+    QCOMPARE(w->face()->keyOf(43)->caption(), QStringLiteral("DN &g"));
+    w->face()->setScreen(32767, 640);
+    QCOMPARE(w->face()->keyOf(42)->caption(), QStringLiteral("f"));
+  }
 };
 
 QTEST_MAIN(FaceDrawingTest)
