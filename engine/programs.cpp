@@ -44,14 +44,14 @@ std::string formatLine(const std::string& format, const int* args, int count) {
       i = j;
       continue;
     }
-    const size_t specStart = i;
+    const size_t conversionStart = i;
     while (j < format.size() && (format[j] == '0' || format[j] == '-' || format[j] == ' ' || format[j] == '+'))
       ++j;
-    while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - specStart < 6) ++j;
+    while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - conversionStart < 6) ++j;
     if (j < format.size() && (format[j] == 'i' || format[j] == 'd')) {
-      const std::string spec(format, specStart, j - specStart);
+      const std::string conversion(format, conversionStart, j - conversionStart);
       char buf[32];
-      std::snprintf(buf, sizeof buf, (spec + "d").c_str(), next < count ? args[next] : 0);
+      std::snprintf(buf, sizeof buf, (conversion + "d").c_str(), next < count ? args[next] : 0);
       ++next;
       out += buf;
       i = j;

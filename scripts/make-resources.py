@@ -98,8 +98,8 @@ def xpm(name, g, colours, hotspot=None):
         header += " %d %d" % hotspot
     lines.append(header + '",')
     for c in used:
-        spec = "None" if c == " " else "#%02X%02X%02X" % colours[c]
-        lines.append('"%s c %s",' % (c, spec))
+        colour = "None" if c == " " else "#%02X%02X%02X" % colours[c]
+        lines.append('"%s c %s",' % (c, colour))
     for i, row in enumerate(g):
         lines.append('"%s"%s' % ("".join(row), "," if i + 1 < len(g) else ""))
     lines.append("};")
