@@ -20,9 +20,11 @@ bool isArithmeticKey(KeyCode code) {
 bool isFinancialKey(KeyCode code) { return code >= key::n && code <= key::fv; }
 
 // Keys that keep a number being keyed going; any other key ends the entry first.
-// Codes without a function, f R↓ and f Σ+ change nothing, so the entry goes on.
-bool continuesEntry(KeyCode code, int prefix) {
+// Codes without a function, f R↓ and f Σ+ change nothing, so the entry goes on. SST goes on
+// with a number that the program's own steps are keying, so stepping keys it as running does.
+bool continuesEntry(KeyCode code, int prefix, bool entryFromProgram) {
   if (code == key::f || code == key::g || !isKeyCode(code)) return true;
+  if (code == key::sst && prefix == 0 && entryFromProgram) return true;
   if (prefix == 0) return isDigitKey(code) || code == key::point || code == key::eex || code == key::chs;
   return prefix == key::f &&
          (code == key::eex || code == key::chs || code == key::rollDown || code == key::sigmaPlus);
@@ -207,7 +209,8 @@ void Calculator::dispatchKey(KeyCode code) {
       s.entryState = Idle;
       s.stoOperator = 0;
     }
-    if (s.entryState == DigitEntry && !continuesEntry(code, s.prefix)) s.entryState = Idle;
+    if (s.entryState == DigitEntry && !continuesEntry(code, s.prefix, s.entryFromProgram != 0))
+      s.entryState = Idle;
 
     switch (code) {
       case key::sto:

@@ -29,6 +29,7 @@ void startEntry(MachineState& s) {
   }
   s.entryState = DigitEntry;
   s.mantSign = ' ';
+  s.entryFromProgram = s.keySource == source::program ? 1 : 0;
 }
 
 int exponentOfEntry(const MachineState& s) {

@@ -80,6 +80,7 @@ struct MachineState {
   int16_t gotoDigitCount = 0;
   int16_t gotoTens = 0;
   int16_t programLine = 0;
+  int16_t entryFromProgram = 0;  // 1 while the number being keyed was begun by a program's step
 
   // The program recorder's working state (program mode).
   int16_t pmStoRcl = 0;

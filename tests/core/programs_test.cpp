@@ -268,6 +268,16 @@ TEST(Programs, SingleStepRunsOneStepAfterTheKey) {
   EXPECT_EQ(w.state().runState, run::stopped);
 }
 
+TEST(Programs, SingleSteppingKeysAProgramsNumberAsRunningDoes) {
+  // The program's digits make one number across the SST presses; the user's own number ends at SST.
+  HeadlessWindow stepped, ran;
+  ASSERT_TRUE(stepped.run("P/R 1.05 * P/R 100 SST SST SST SST SST"));
+  ASSERT_TRUE(ran.run("P/R 1.05 * P/R 100 R/S"));
+  EXPECT_EQ(ran.display().text(), " 105.00");
+  EXPECT_EQ(stepped.state().stackX, ran.state().stackX);
+  EXPECT_EQ(stepped.display().text(), ran.display().text());
+}
+
 TEST(Programs, LoopSumsASeriesAndStopsWithTheTest) {
   // R0 counts down from 10, R1 sums the counter: 10 + 9 + ... + 1.
   HeadlessWindow w;
