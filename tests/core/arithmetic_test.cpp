@@ -10,6 +10,8 @@ struct ArithmeticCase {
   Real y, x, result;
 };
 
+void PrintTo(const ArithmeticCase& c, std::ostream* os) { *os << "y " << c.y << ", x " << c.x << ", " << c.key; }
+
 class ArithmeticKeys : public StackFixture, public ::testing::WithParamInterface<ArithmeticCase> {};
 
 TEST_P(ArithmeticKeys, CombineYAndXDropTheStackAndKeepLastX) {
@@ -48,6 +50,8 @@ struct FaultCase {
   Real y, x;
   int error;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << "y " << c.y << ", x " << c.x << ", " << c.key; }
 
 class ArithmeticFaults : public StackFixture, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -141,6 +145,8 @@ TEST_F(ArithmeticKeys, ClearXIsReplacedByTheNextNumber) {
 struct FactorialCase {
   Real x, result;
 };
+
+void PrintTo(const FactorialCase& c, std::ostream* os) { *os << c.x; }
 
 class Factorial : public StackFixture, public ::testing::WithParamInterface<FactorialCase> {};
 

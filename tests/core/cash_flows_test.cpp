@@ -16,6 +16,8 @@ struct CashFlowCase {
   const char* shown;
 };
 
+void PrintTo(const CashFlowCase& c, std::ostream* os) { *os << c.keys; }
+
 class CashFlowKeys : public StackFixture, public ::testing::WithParamInterface<CashFlowCase> {};
 
 TEST_P(CashFlowKeys, GiveTheReferenceValue) {

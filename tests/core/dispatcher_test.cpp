@@ -12,6 +12,8 @@ struct PrefixCase {
   const char* marks;  // the annunciators shown
 };
 
+void PrintTo(const PrefixCase& c, std::ostream* os) { *os << c.keys; }
+
 class Prefixes : public StackFixture, public ::testing::WithParamInterface<PrefixCase> {};
 
 TEST_P(Prefixes, FAndGReplaceOrCancelEachOther) {

@@ -14,6 +14,8 @@ struct ShownCase {
   const char* text;     // errorText
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.id; }
+
 class ErrorDisplay : public StackFixture, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(ErrorDisplay, LooksUpTheTextWithItsFallbacks) {
@@ -60,6 +62,8 @@ struct RaiseCase {
   std::function<Real()> call;
   int error;  // 0: no error
 };
+
+void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.what; }
 
 class Raising : public ::testing::TestWithParam<RaiseCase> {};
 

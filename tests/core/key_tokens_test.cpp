@@ -14,6 +14,8 @@ struct TokenCase {
   Keys keys;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.token; }
+
 class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, StandForTheirKeys) {

@@ -15,6 +15,8 @@ struct Case {
   double value;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseNumberText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ParseNumberText, ReadsTheUsersConventions) {

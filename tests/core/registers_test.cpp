@@ -12,6 +12,8 @@ struct RegisterCase {
   Real x;
 };
 
+void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.keys; }
+
 class RegisterSequences : public StackFixture, public ::testing::WithParamInterface<RegisterCase> {};
 
 TEST_P(RegisterSequences, StoreComputeAndRecall) {

@@ -38,6 +38,8 @@ struct Result {
   Real x, y, z, t;
 };
 
+void PrintTo(const Result& c, std::ostream* os) { *os << c.keys; }
+
 class StatisticsResults : public Statistics, public ::testing::WithParamInterface<Result> {};
 
 TEST_P(StatisticsResults, GiveXAndYAndMoveTheStack) {
@@ -82,6 +84,8 @@ struct Failure {
   const char* key;
   int error;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.sums << ' ' << c.key; }
 
 class StatisticsFailures : public StackFixture, public ::testing::WithParamInterface<Failure> {};
 

@@ -12,6 +12,8 @@ struct SolveCase {
   const char* shown;
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.keys; }
+
 class TvmSolve : public StackFixture, public ::testing::WithParamInterface<SolveCase> {};
 
 TEST_P(TvmSolve, GivesTheReferenceValue) {
@@ -156,6 +158,8 @@ struct RoundCase {
   const char* keys;
   Real x;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.keys; }
 
 class RoundKey : public StackFixture, public ::testing::WithParamInterface<RoundCase> {};
 
