@@ -25,6 +25,14 @@ def blank(w, h, c=" "):
     return [[c] * w for _ in range(h)]
 
 
+def stamp(g, rows, dx=0, dy=0):
+    """Draws a picture given as rows of characters into g at (dx, dy); blanks leave g as it is."""
+    for y, r in enumerate(rows):
+        for x, c in enumerate(r):
+            if c != " ":
+                g[y + dy][x + dx] = c
+
+
 def rect(g, x0, y0, x1, y1, c):
     for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
@@ -144,9 +152,7 @@ def hand_cursor():
         "     kkkkkkkk   ",
     ]
     g = blank(32, 32)
-    for y, r in enumerate(rows):
-        for x, c in enumerate(r):
-            g[y][x] = c
+    stamp(g, rows)
     return g
 
 
@@ -182,14 +188,8 @@ def help_cursor():
         "  kkk  ",
     ]
     g = blank(32, 32)
-    for y, r in enumerate(arrow):
-        for x, c in enumerate(r):
-            if c != " ":
-                g[y][x + 1] = c
-    for y, r in enumerate(question):
-        for x, c in enumerate(r):
-            if c != " ":
-                g[y + 2][x + 13] = c
+    stamp(g, arrow, dx=1)
+    stamp(g, question, dx=13, dy=2)
     return g
 
 
