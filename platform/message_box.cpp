@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "window/ui_text.h"
+#include "resources/gui/ui_text.h"
 
 void showFileError(QWidget* owner, const QString& text) {
   QApplication::beep();

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <algorithm>
 
-#include "window/ui_text.h"
+#include "resources/gui/ui_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "resources/gui/ui_text.h"
 #include "window/caption_label.h"
 #include "window/display_widget.h"
 #include "window/key_button.h"
-#include "window/ui_text.h"
 
 namespace {
 

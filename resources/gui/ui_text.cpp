@@ -1,4 +1,4 @@
-#include "window/ui_text.h"
+#include "resources/gui/ui_text.h"
 
 #include "resources/strings.h"
 
