@@ -1,7 +1,10 @@
 #include "platform/app_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+#include "dialogs/settings.h"
 
 QString configFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -9,4 +12,8 @@ QString configFolder() {
   return dir;
 }
 
-QString settingsFilePath() { return QDir(configFolder()).filePath(QStringLiteral("TARVIK.INI")); }
+QString settingsFilePath() { return QDir(configFolder()).filePath(QString::fromStdString(iniFileName())); }
+
+QString autosaveFilePath() { return QDir(configFolder()).filePath(QString::fromStdString(autosaveFileName())); }
+
+QString programDirectory() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }

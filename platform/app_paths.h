@@ -6,3 +6,8 @@
 // (created when missing).
 QString configFolder();
 QString settingsFilePath();
+QString autosaveFilePath();
+
+// The folder of the program's executable, ending in "/": the help file and the companion
+// programs are looked for there.
+QString programDirectory();

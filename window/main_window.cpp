@@ -157,7 +157,7 @@ void MainWindow::repaintDisplay() {
 // ---- keys and commands ----
 
 void MainWindow::playClick() {
-  if (keyClicks) keyClicks = click_->playKeyClick();
+  if (options().keyClicks) options().keyClicks = click_->playKeyClick();
 }
 
 void MainWindow::refreshViewers() {
@@ -365,6 +365,15 @@ void MainWindow::activateFromOtherCopy() {
   activateWindow();
 }
 
+void MainWindow::setAlwaysOnTop(bool on) {
+  options().alwaysOnTop = on;
+  if (on == bool(windowFlags() & Qt::WindowStaysOnTopHint)) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  // Changing a window's flags hides it.
+  if (shown) show();
+}
+
 void MainWindow::freeDrawingObjects() {
   if (face_) face_->resources().free();
 }
@@ -381,7 +390,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hide();
   if (saveSettingsAndState) saveSettingsAndState();
   freeDrawingObjects();
-  if (keyClicks && click_) click_->stopKeySound();
+  if (options().keyClicks && click_) click_->stopKeySound();
   QApplication::restoreOverrideCursor();
   event->accept();
   QCoreApplication::quit();

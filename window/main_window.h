@@ -9,6 +9,7 @@
 #include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/display_control.h"
+#include "dialogs/settings.h"
 
 // A command posted to a viewer window: 124 asks it to show the registers again.
 class ViewerCommandEvent : public QEvent {
@@ -49,8 +50,14 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
 
-  // Options and flags the menus switch (and the settings keep).
-  bool keyClicks = false;
+  // What the settings file keeps: the placement read at start, the options, the face names.
+  Settings& settings() { return settings_; }
+  // The options the menus switch.
+  Options& options() { return settings_.options; }
+  // Sets the always-on-top option and makes the window stay on top of others, or not, at once.
+  void setAlwaysOnTop(bool on);
+
+  // Flags of the window.
   bool helpMode = false;
   bool stateModified = false;
   bool busy = false;
@@ -97,6 +104,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void runProgramSlice();
   void freeDrawingObjects();
 
+  Settings settings_;
   DisplayControl display_;
   Calculator calc_;
   FaceWidget* face_ = nullptr;

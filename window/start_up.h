@@ -4,15 +4,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "dialogs/settings.h"
 #include "platform/single_instance.h"
 #include "window/main_window.h"
-
-// A window placement; notSet (-32768) in any field means it was never saved.
-struct Placement {
-  static constexpr int notSet = -32768;
-  int x = notSet, y = notSet, width = notSet, height = notSet;
-  bool operator==(const Placement&) const = default;
-};
 
 // The saved placement when it fits the screen, else 16, 16 and ten sixteenths of the screen.
 Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeight);

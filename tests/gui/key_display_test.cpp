@@ -150,10 +150,10 @@ class KeyDisplayTest : public QObject {
   void keyClickThatCannotPlaySwitchesOff() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
-    w->keyClicks = true;
+    w->options().keyClicks = true;
     click(*w, 37);
     if (KeyClick::soundDriverPresent()) QSKIP("this machine has an audio output");
-    QVERIFY(!w->keyClicks);
+    QVERIFY(!w->options().keyClicks);
   }
 };
 

@@ -1,0 +1,89 @@
+#include "dialogs/settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dialogs/ini_file.h"
+#include "resources/strings.h"
+
+namespace {
+
+namespace text {
+constexpr int fonts = 100, warning1 = 101, warningText1 = 104, faceRequested = 107, faceInUse = 108,
+              symbolFace = 109, arial = 110, symbol = 111;
+constexpr int location = 6000, useAsWinCalc = 6011, ini = 10090, width = 10091, height = 10092, fin = 10093,
+              product = 11001, alwaysOnTop = 30007, keyClicks = 30008, options = 30009;
+}  // namespace text
+
+// An integer key as the profile reads it: blanks, an optional sign and the digits up to the
+// first other character (none gives 0), held in 16 bits like every placement value.
+int readInteger(const IniFile& ini, const std::string& section, const std::string& key, int fallback) {
+  const auto value = ini.find(section, key);
+  if (!value) return fallback;
+  const std::string& v = *value;
+  std::size_t i = 0;
+  while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i]))) ++i;
+  const bool negative = i < v.size() && v[i] == '-';
+  if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
+  long n = 0;
+  for (; i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])); ++i) n = std::min(n * 10 + (v[i] - '0'), 99999L);
+  if (negative) n = -n;
+  return static_cast<int>(std::clamp(n, -32768L, 32767L));
+}
+
+// The first maxFaceName characters of a UTF-8 text, never cutting a character in two.
+std::string faceName(const std::string& s) {
+  std::size_t characters = 0, i = 0;
+  for (; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (characters == maxFaceName) break;
+    ++characters;
+  }
+  return s.substr(0, i);
+}
+
+}  // namespace
+
+std::string iniFileName() { return loadText(text::product) + loadText(text::ini); }
+std::string autosaveFileName() { return loadText(text::product) + loadText(text::fin); }
+
+Settings readSettings(const IniFile& ini) {
+  Settings s;
+  const std::string location = loadText(text::location), options = loadText(text::options),
+                    fonts = loadText(text::fonts);
+  Placement& p = s.windowPlacement;
+  p.x = readInteger(ini, location, "X", Placement::notSet);
+  p.y = readInteger(ini, location, "Y", Placement::notSet);
+  p.width = readInteger(ini, location, loadText(text::width), Placement::notSet);
+  p.height = readInteger(ini, location, loadText(text::height), Placement::notSet);
+  s.options.alwaysOnTop = readInteger(ini, options, loadText(text::alwaysOnTop), 0) != 0;
+  s.options.keyClicks = readInteger(ini, options, loadText(text::keyClicks), 0) != 0;
+  s.options.useAsWinCalc = readInteger(ini, options, loadText(text::useAsWinCalc), 0) != 0;
+  s.faces.faceRequested = faceName(ini.getString(fonts, loadText(text::faceRequested), loadText(text::arial)));
+  s.faces.symbolFace = faceName(ini.getString(fonts, loadText(text::symbolFace), loadText(text::symbol)));
+  return s;
+}
+
+void writeSettings(IniFile& ini, const Settings& settings, const Placement* current,
+                   const std::string& programDirectory) {
+  const std::string location = loadText(text::location), options = loadText(text::options),
+                    fonts = loadText(text::fonts);
+  if (current) {
+    ini.setString(location, "X", std::to_string(current->x));
+    ini.setString(location, "Y", std::to_string(current->y));
+    ini.setString(location, loadText(text::width), std::to_string(current->width));
+    ini.setString(location, loadText(text::height), std::to_string(current->height));
+  }
+  ini.setString(location, "PATH", programDirectory);
+  auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  ini.setString(options, loadText(text::alwaysOnTop), flag(settings.options.alwaysOnTop));
+  ini.setString(options, loadText(text::keyClicks), flag(settings.options.keyClicks));
+  ini.setString(options, loadText(text::useAsWinCalc), flag(settings.options.useAsWinCalc));
+
+  // Rebuilt every time, so that the warnings always head it and nothing else stays in it.
+  while (ini.hasSection(fonts)) ini.removeSection(fonts);
+  for (int i = 0; i < 3; ++i) ini.setString(fonts, loadText(text::warning1 + i), loadText(text::warningText1 + i));
+  ini.setString(fonts, loadText(text::faceRequested), settings.faces.faceRequested);
+  ini.setString(fonts, loadText(text::faceInUse), settings.faces.faceInUse);
+  ini.setString(fonts, loadText(text::symbolFace), settings.faces.symbolFace);
+}
