@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <clocale>
 
+#include "dialogs/gui/ctl3d_binding.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -53,6 +54,8 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode) {
     showStartUpError();
     return {};
   }
+  // The dialogs take the library's look when it is there; without it they paint their own.
+  p.ctl3dRegistered = programCtl3d().ctl3dAcquire(qApp) != 0;
   const QRect area = screen->geometry();
   const Placement at = checkPlacement(Placement{}, area.width(), area.height());
   window->resize(at.width, at.height);
@@ -72,5 +75,7 @@ int runTarvik(int argc, char** argv) {
   int exitCode = 0;
   StartedProgram program = startProgram(args, exitCode);
   if (!program.window) return exitCode;
-  return app.exec();
+  const int code = app.exec();
+  if (program.ctl3dRegistered) programCtl3d().ctl3dRelease(qApp);
+  return code;
 }

@@ -26,6 +26,8 @@ void prepareApplication();
 struct StartedProgram {
   std::unique_ptr<SingleInstance> guard;
   std::unique_ptr<MainWindow> window;
+  // Whether the three-dimensional control library was taken (released when the loop ends).
+  bool ctl3dRegistered = false;
 };
 // The start-up up to the shown window. No window means the program ends with exitCode (a
 // second copy, a command line too long, a start-up error).

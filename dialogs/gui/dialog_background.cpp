@@ -1,0 +1,74 @@
+#include "dialogs/gui/dialog_background.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+#include "dialogs/gui/ctl3d_binding.h"
+
+namespace {
+
+// A bitmap of the resources, kept in the pixmap cache, which Qt empties before it goes.
+QPixmap picture(const QString& name) {
+  QPixmap pm;
+  if (!QPixmapCache::find(name, &pm)) {
+    pm.load(QStringLiteral(":/res/") + name);
+    QPixmapCache::insert(name, pm);
+  }
+  return pm;
+}
+
+// The control-colour request of a dialog's own background.
+constexpr unsigned controlColourMessage = 0x0019;
+constexpr int dialogKind = 4;
+
+}  // namespace
+
+void paintDialogTile(QPainter& p, const QRect& rect) { p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk")))); }
+
+void paintRaisedFrame(QPainter& p, const QRect& r) {
+  const QColor white(255, 255, 255), grey(128, 128, 128);
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 2), white);
+  p.fillRect(QRect(r.left(), r.top(), 2, r.height()), white);
+  p.fillRect(QRect(r.left() + 1, r.bottom() - 1, r.width() - 1, 2), grey);
+  p.fillRect(QRect(r.right() - 1, r.top() + 1, 2, r.height() - 1), grey);
+}
+
+void paintIconBox(QPainter& p, const QRect& box) {
+  const int size = 40, shift = size / 12;
+  p.save();
+  // The shadow darkens what lies under it through the checkerboard, as an AND of the pattern would.
+  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.fillRect(QRect(box.left() + shift, box.top() + shift, size, size), QBrush(picture(QStringLiteral("GRATE"))));
+  p.restore();
+  p.drawPixmap(QRect(box.left(), box.top(), size, size), picture(QStringLiteral("TARVIK")).scaled(32, 32));
+}
+
+void paintTitleBox(QPainter& p, const QRect& box) {
+  p.save();
+  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.drawPixmap(box, picture(QStringLiteral("title")));
+  p.restore();
+}
+
+TiledDialog::TiledDialog(QWidget* parent, Qt::WindowFlags flags) : TiledDialog(parent, flags, programCtl3d()) {}
+
+TiledDialog::TiledDialog(QWidget* parent, Qt::WindowFlags flags, Ctl3dBinding& binding)
+    : QDialog(parent, flags), ctl3d_(binding) {}
+
+void TiledDialog::showEvent(QShowEvent* event) {
+  if (!subclassed_) {
+    subclassed_ = true;
+    ctl3d_.ctl3dSubclassDialog(this, Ctl3dBinding::allControls);
+  }
+  QDialog::showEvent(event);
+}
+
+void TiledDialog::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  paintedOwnBackground_ = ctl3d_.ctl3dControlColour(controlColourMessage, &p, this, dialogKind) == nullptr;
+  if (paintedOwnBackground_)
+    paintDialogTile(p, rect());
+  else
+    QDialog::paintEvent(event);
+}
