@@ -1,6 +1,7 @@
 #include "finance/amortisation.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/calculator.h"
 #include "engine/errors.h"
@@ -12,7 +13,8 @@ constexpr Real maxPayments = 32767;
 
 // A payment keyed rounded to cents leaves the exact term a little off a whole number (360.006 for
 // a 360-payment loan); within 0.01 of a whole number it counts as that number.
-bool nearlyWhole(Real periods) { return std::fabs(periods - std::round(periods)) <= 0.01L; }
+constexpr Real wholeAllowance = 0.01L;
+bool nearlyWhole(Real periods) { return std::fabs(periods - std::round(periods)) <= wholeAllowance; }
 
 // The whole periods left on the loan: the nearly whole exact term, else solveN's rounding up
 // rather than a further, nearly empty period.
@@ -22,22 +24,35 @@ Real remainingTerm(Real i, Real pv, Real pmt, Real fv, int s) {
   return std::trunc(solveN(i, pv, pmt, fv, s));
 }
 
-bool wholeTerm(const MachineState& s, Real balance) {
+// How far the registers' exact BEGIN term, with the balance valued as given, lies from the nearest
+// whole number of payments (infinite when no term solves them).
+struct TermFit {
+  Real whole, miss;
+};
+
+TermFit termFit(const MachineState& s, Real balance) {
   try {
-    return nearlyWhole(exactPeriods(s.finI, balance, s.finPMT, s.finFV, 1));
+    const Real exact = exactPeriods(s.finI, balance, s.finPMT, s.finFV, 1);
+    if (std::isfinite(exact)) return {std::round(exact), std::fabs(exact - std::round(exact))};
   } catch (const MathError&) {
-    return false;
   }
+  return {0, std::numeric_limits<Real>::infinity()};
 }
 
 // In BEGIN mode a loan as keyed stands on a payment date, before that payment. Once AMORT has run
 // (n counts the payments amortised and is no longer 0) the balance stands just after a payment: the
-// next falls a period later and carries that period's interest. A loan whose n still holds its term
-// shows itself by its stored payment, a whole number of payments of the balance as it stands rather
-// than of the balance grown by a period.
+// next falls a period later and carries that period's interest. The stored payment tells which: it
+// pays off a whole number of payments either of the balance as it stands or of the balance grown by
+// a period. At low rates, or by chance, both come within the allowance for a payment keyed to the
+// cent; then the loan is still on its first payment date only when n holds that whole term, as it
+// does after the PMT key, and the balance as it stands fits the payment at least as closely.
 bool justAfterPayment(const MachineState& s) {
   if (s.beginMode < 1 || s.finN == 0) return false;
-  return !(wholeTerm(s, s.finPV) && !wholeTerm(s, s.finPV * (1 + s.finI)));
+  const TermFit asItStands = termFit(s, s.finPV), grown = termFit(s, s.finPV * (1 + s.finI));
+  const bool standsFits = asItStands.miss <= wholeAllowance, grownFits = grown.miss <= wholeAllowance;
+  if (standsFits != grownFits) return grownFits;
+  if (!standsFits) return true;
+  return !(s.finN == asItStands.whole && asItStands.miss <= grown.miss);
 }
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstdio>
 #include <ostream>
+#include <random>
+#include <vector>
 
 #include "stack_fixture.h"
 
@@ -63,6 +66,98 @@ INSTANTIATE_TEST_SUITE_P(
                   1000 - 95.5820765511713611823241951307L},
         AmortCase{"1 i 1000 PV -100 PMT 0 FV 1 AMORT", -10, -86.4540757112639284437776493858L, 1, 1,
                   1000 - 86.4540757112639284437776493858L}));
+
+// BEGIN loans as keyed: the first payment falls on the loan's date and carries no interest, also
+// at low rates where the balance grown by a period is nearly a whole number of payments too.
+// Expected: the annuity-due schedule, row by row.
+TEST(AmortKeyBegin, FirstPaymentOfAKeyedLoanCarriesNoInterest) {
+  struct Case {
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"BEG 12 n 0.05 i 1000 PV 0 FV PMT 1 AMORT", " 0.00  BEGIN"},
+      {"BEG 12 n 0.05 i 1000 PV 0 FV PMT 1 AMORT RCL PV", " 916.44  BEGIN"},
+      {"BEG 12 n 0.05 i 1000 PV 0 FV PMT 3 AMORT", "-0.87  BEGIN"},
+      {"BEG 30 n 0.02 i 5000 PV 0 FV PMT 30 AMORT", "-14.51  BEGIN"},
+      {"BEG 120 n 1.624 i 309640 PV -126495 FV PMT 12 AMORT", "-53,869.65  BEGIN"},
+      {"BEG 360 n 0.999 i 105420 PV 0 FV PMT 24 AMORT", "-23,893.82  BEGIN"},
+      // Half way through a 24-payment loan at a low rate, n = 12 is also the term of the balance
+      // as it stands; the balance grown by a period fits the payment better.
+      {"BEG 24 n 0.05 i 1000 PV 0 FV PMT 0 n 12 AMORT 12 AMORT", "-1.63  BEGIN"},
+      // A payment keyed to the cent at 0.01 %: after the first AMORT both readings fit within the
+      // allowance, the wrong one more closely; n, no longer the term, shows the payment was made.
+      {"BEG 11 n 0.01 i 1000 PV -90.95 PMT 1 AMORT 1 AMORT", "-0.09  BEGIN"},
+  };
+  for (const auto& c : cases) {
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(c.keys)) << c.keys;
+    EXPECT_EQ(w.displayLine(), c.shown) << c.keys;
+  }
+}
+
+// A BEGIN schedule kept row by row, independently of AMORT: payment 1 on the loan's date, each
+// later one a period after the previous, with that period's interest on the balance.
+struct BeginSchedule {
+  Real i, payment, balance;
+  int paid = 0;
+  // Interest and principal of the next k payments, with the calculator's signs.
+  std::pair<Real, Real> next(int k) {
+    Real interest = 0, principal = 0;
+    for (int j = 0; j < k; ++j, ++paid) {
+      const Real owed = paid == 0 ? 0 : balance * i;
+      interest -= owed;
+      principal += payment + owed;
+      balance += payment + owed;
+    }
+    return {interest, principal};
+  }
+};
+
+// Random BEGIN loans, with and without balloons, keyed as a user would (n the term or 0), then
+// amortised in a few successive AMORTs that cover the whole term.
+TEST(AmortKeyBegin, SuccessiveAmortsFollowTheBeginSchedule) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> term(1, 480), cents(1, 500), percentOfPv(0, 90);
+  std::uniform_real_distribution<double> amount(100, 1000000);
+  int mismatches = 0;
+  for (int loan = 0; loan < 3000 && mismatches < 10; ++loan) {
+    const int n = term(random);
+    const Real ratePercent = cents(random) / 100.0L, i = ratePercent / 100;
+    const Real pv = std::round(amount(random));
+    // A balloon of up to 90 % of the loan, so that the payments stay negative.
+    const Real fv = loan % 2 ? -std::round(pv * percentOfPv(random) / 100) : 0;
+    const bool nHoldsZero = loan % 3 == 0;
+    char keys[160];
+    std::snprintf(keys, sizeof keys, "BEG %d n %.2Lf i %.0Lf PV %.0Lf FV PMT%s", n, ratePercent, pv, fv,
+                  nHoldsZero ? " 0 n" : "");
+    HeadlessWindow w;
+    ASSERT_TRUE(w.run(keys)) << keys;
+    const Real v = std::pow(1 + i, static_cast<Real>(-n));
+    BeginSchedule schedule{i, -(pv + fv * v) * i / ((1 + i) * (1 - v)), pv};
+    std::string done = keys;
+    while (schedule.paid < n) {
+      const int k = std::uniform_int_distribution<int>(1, n - schedule.paid)(random);
+      const auto [interest, principal] = schedule.next(k);
+      ASSERT_TRUE(w.run(std::to_string(k) + " AMORT"));
+      done += " " + std::to_string(k) + " AMORT";
+      const MachineState& s = w.state();
+      const Real tolerance = 1E-9L * (pv + std::fabs(fv));
+      const bool same = std::fabs(s.stackX - interest) <= tolerance && std::fabs(s.stackY - principal) <= tolerance &&
+                        std::fabs(s.finPV - schedule.balance) <= tolerance;
+      if (!same) {
+        ADD_FAILURE() << done << ": interest " << static_cast<double>(s.stackX) << " expected "
+                      << static_cast<double>(interest) << ", principal " << static_cast<double>(s.stackY)
+                      << " expected " << static_cast<double>(principal);
+        ++mismatches;
+        break;
+      }
+    }
+    // After the last payment the balloon, due a period later, is all that is left.
+    if (mismatches == 0) {
+      EXPECT_NEAR(w.state().finPV, -fv / (1 + i), 1E-9L * (pv + std::fabs(fv))) << done;
+    }
+  }
+}
 
 TEST_F(AmortKey, BadCountsAndUnsolvableLoansChangeNothing) {
   struct Case {
