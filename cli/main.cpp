@@ -12,19 +12,21 @@
 
 #include "cli/json_output.h"
 #include "dialogs/state_file.h"
+#include "engine/errors.h"
 #include "engine/headless_window.h"
 #include "engine/key_tokens.h"
+#include "finance/schedule_text.h"
 
 namespace {
 
 namespace status {
-constexpr int ok = 0, usage = 2, stateFile = 3, maxSteps = 4;
+constexpr int ok = 0, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
 }
 
-constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [KEYS ...]";
+constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [KEYS ...]";
 
 constexpr char helpText[] =
-    "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [KEYS ...]\n"
+    "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [KEYS ...]\n"
     "\n"
     "Runs keys through the Tarvik financial calculator without a window and prints the display.\n"
     "The keys are whitespace-separated tokens, from the arguments or, when there are none, from\n"
@@ -47,26 +49,32 @@ constexpr char helpText[] =
     "  --state FILE   load a state file (.FIN) before the keys\n"
     "  --save FILE    write the state file after the keys\n"
     "  --max-steps N  stop a running program after N steps (default 100000)\n"
+    "  --schedule F   instead of the display, the amortisation schedule of the financial\n"
+    "                 registers as the schedule window copies it (text: tab-separated, CR LF;\n"
+    "                 csv: comma-separated) or prints it (print: blanks between the columns)\n"
     "  --help         show this text\n"
     "\n"
     "Output: the display line; then the exponent field and the lit annunciators, each after two\n"
     "spaces. A program started with R/S runs to its stop.\n"
     "\n"
     "Exit status: 0 done (also when the display shows an error), 2 usage error or unknown token,\n"
-    "3 a state file could not be loaded or saved, 4 a program was stopped by --max-steps.\n"
+    "3 a state file could not be loaded or saved, 4 a program was stopped by --max-steps,\n"
+    "5 the schedule could not be made (too many payments, or the loan's figures make none).\n"
     "\n"
     "Examples:\n"
     "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT       monthly payment of a loan:  -88.85\n"
     "  tarvik-cli 5 ENTER 3 -                     2.00\n"
     "  echo '2 ENTER 3 y^x' | tarvik-cli --json\n"
     "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV\n"
-    "  tarvik-cli --state loan.fin 0 FV PMT\n";
+    "  tarvik-cli --state loan.fin 0 FV PMT\n"
+    "  tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv\n";
 
 struct Options {
   bool json = false;
   bool help = false;
   std::string statePath;
   std::string savePath;
+  std::string schedule;  // empty: the display line
   long maxSteps = 100000;
   std::vector<std::string> tokens;
   bool keyArguments = false;  // keys were given as arguments (even blank ones): standard input is not read
@@ -100,7 +108,7 @@ bool parseArguments(int argc, char** argv, Options& o) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const bool takesValue = name == "--state" || name == "--save" || name == "--max-steps";
+    const bool takesValue = name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule";
     if (!takesValue && name != "--json" && name != "--help") {
       complain("unknown option '" + arg + "'");
       return false;
@@ -120,7 +128,13 @@ bool parseArguments(int argc, char** argv, Options& o) {
       }
       value = argv[++k];
     }
-    if (name == "--max-steps") {
+    if (name == "--schedule") {
+      if (value != "text" && value != "csv" && value != "print") {
+        complain("--schedule takes text, csv or print, not '" + value + "'");
+        return false;
+      }
+      o.schedule = value;
+    } else if (name == "--max-steps") {
       if (!parseCount(value, o.maxSteps)) {
         complain("--max-steps needs a whole number of steps, not '" + value + "'");
         return false;
@@ -131,6 +145,26 @@ bool parseArguments(int argc, char** argv, Options& o) {
     } else {
       (name == "--state" ? o.statePath : o.savePath) = value;
     }
+  }
+  return true;
+}
+
+// The schedule of the financial registers as the window would copy or print it; false with the
+// window's message in out when it cannot be made.
+bool scheduleOutput(const MachineState& s, const std::string& kind, std::string& out) {
+  Schedule table;
+  try {
+    if (!computeSchedule(loanFromRegisters(s), table)) {
+      out = scheduleRefusedText();
+      return false;
+    }
+    const ScheduleFormat format =
+        kind == "csv" ? ScheduleFormat::csv : kind == "print" ? ScheduleFormat::print : ScheduleFormat::text;
+    out = renderSchedule(scheduleSummary(table, s.thousandsSep, s.decimalSep), table, format, s.thousandsSep,
+                         s.decimalSep);
+  } catch (const MathError& e) {
+    out = scheduleFaultText(e.id);
+    return false;
   }
   return true;
 }
@@ -181,9 +215,20 @@ int main(int argc, char** argv) {
   const bool finished = window.pressKeys(keys, options.maxSteps);
   if (!finished) complain("a program ran more than " + std::to_string(options.maxSteps) + " steps and was stopped");
 
-  const std::string output = options.json ? jsonOutput(window) : window.displayLine();
-  std::fwrite(output.data(), 1, output.size(), stdout);
-  std::fputc('\n', stdout);
+  int status = finished ? status::ok : status::maxSteps;
+  if (options.schedule.empty()) {
+    const std::string output = options.json ? jsonOutput(window) : window.displayLine();
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    std::fputc('\n', stdout);
+  } else {
+    std::string text;
+    if (scheduleOutput(window.calculator().state(), options.schedule, text))
+      std::fwrite(text.data(), 1, text.size(), stdout);
+    else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+      status = status::schedule;
+    }
+  }
   std::fflush(stdout);
 
   if (!options.savePath.empty()) {
@@ -193,5 +238,5 @@ int main(int argc, char** argv) {
       return status::stateFile;
     }
   }
-  return finished ? status::ok : status::maxSteps;
+  return status;
 }

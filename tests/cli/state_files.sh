@@ -1,20 +1,7 @@
 #!/usr/bin/env bash
 # tarvik-cli with state files and --json: a save loads back, a damaged file is refused with its
 # message, a failed save reports its reason, and the JSON object carries the machine.
-set -u
-cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failed=0
-
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAIL: $what"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # Save: 157 lines, the header, the values rounded to 15 digits.
 out=$("$cli" --save "$dir/a.fin" 1 ENTER 3 / STO 1 12.5 STO .9 BEG 2>&1)

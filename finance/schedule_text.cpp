@@ -1,0 +1,148 @@
+#include "finance/schedule_text.h"
+
+#include <cstdio>
+
+#include "engine/errors.h"
+#include "engine/formatter.h"
+#include "resources/strings.h"
+
+namespace {
+
+namespace text {
+constexpr int monthly = 25007, annual = 25008, termLabel = 25009, nominalLabel = 25010, effectiveLabel = 25011,
+              paymentLabel = 25012, totalPrincipalLabel = 25013, totalInterestLabel = 25014;
+constexpr int period = 25000, principal = 25001, interest = 25002, payment = 25003, effective = 25004,
+              balanceHead = 25005, balance = 25006, blank = 25015;
+constexpr int summaryLine = 7008, summaryCsv = 7009, headText1 = 7010, headText2 = 7011, headCsv1 = 7012,
+              headCsv2 = 7013, rowText = 7014, rowCsv = 7015;
+constexpr int yearsAndMonths = 31000, refused = 31001, badData = 30005;
+}  // namespace text
+
+// Widths of the exported columns: period, balance before, principal, interest, balance after.
+constexpr int periodWidth = 6, balanceWidth = 15, partWidth = 12;
+constexpr int labelWidth = 26, valueWidth = 15;
+
+// printf pads by bytes; a UTF-8 text needs its extra bytes added to come out width characters wide.
+int padWidth(const std::string& s, int width) {
+  int extra = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) == 0x80) ++extra;
+  return width + extra;
+}
+
+std::string rateText(Real value, char groupSep, char pointChar) {
+  return std::string(formatNumber(value, 12, 4, groupSep, pointChar).text) + " %";
+}
+
+// Appends one snprintf'd line; lines are short, and a longer one is cut rather than overrun.
+template <typename... Args>
+void appendf(std::string& out, const std::string& format, Args... args) {
+  char buf[1024];
+  const int n = std::snprintf(buf, sizeof buf, format.c_str(), args...);
+  if (n > 0) out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n) : sizeof buf - 1);
+}
+
+}  // namespace
+
+std::string formatMoneyField(Real value, int width, char groupSep, char pointChar) {
+  const FormattedNumber plain = formatNumber(value, 12, 2, groupSep, pointChar);
+  std::string t = plain.text;
+  if (static_cast<int>(t.size()) > width || plain.hasExponent()) {
+    const FormattedNumber sci = formatNumber(value, 1, 4, groupSep, pointChar);
+    t = sci.text;
+    if (sci.hasExponent()) t += std::string("e") + sci.exponent;
+  }
+  if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), ' ');
+  return t;
+}
+
+std::string formatMoneyText(Real value, char groupSep, char pointChar) {
+  const FormattedNumber f = formatNumber(value, 12, 2, groupSep, pointChar);
+  std::string t = f.text;
+  if (f.hasExponent()) t += std::string(" ") + f.exponent;
+  return t;
+}
+
+ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char pointChar) {
+  const Loan& loan = table.loan;
+  ScheduleSummary s;
+  s.rows[0] = {"", loadText(text::monthly), loadText(text::annual)};
+
+  std::string years = std::to_string(loan.n / 12);
+  if (loan.n % 12 != 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, loadText(text::yearsAndMonths).c_str(), loan.n % 12);
+    years += buf;
+  }
+  s.rows[1] = {loadText(text::termLabel), groupThousands(std::to_string(loan.n), groupSep), years};
+  s.rows[2] = {loadText(text::nominalLabel), rateText(100 * loan.i, groupSep, pointChar),
+               rateText(1200 * loan.i, groupSep, pointChar)};
+  const Real effective = checkResult(100 * (checkedPow(1 + loan.i, 12) - 1));
+  s.rows[3] = {loadText(text::effectiveLabel), rateText(100 * loan.i, groupSep, pointChar),
+               rateText(effective, groupSep, pointChar)};
+  s.rows[4] = {loadText(text::paymentLabel), formatMoneyText(table.payment, groupSep, pointChar),
+               formatMoneyText(checkResult(12 * table.payment), groupSep, pointChar)};
+  s.rows[5] = {loadText(text::totalPrincipalLabel), formatMoneyText(table.totalPrincipal, groupSep, pointChar), ""};
+  s.rows[6] = {loadText(text::totalInterestLabel), formatMoneyText(table.totalInterest, groupSep, pointChar), ""};
+  return s;
+}
+
+std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
+                           char groupSep, char pointChar) {
+  const bool csv = format == ScheduleFormat::csv;
+  const char sep = format == ScheduleFormat::print ? ' ' : '\t';
+  std::string out;
+  // About 75 characters a line in the text, fewer in the CSV.
+  out.reserve(80 * (table.rows.size() + 12));
+
+  const std::string lineFormat = loadText(csv ? text::summaryCsv : text::summaryLine);
+  for (const auto& row : summary.rows) {
+    if (csv)
+      appendf(out, lineFormat, row[0].c_str(), row[1].c_str(), row[2].c_str());
+    else
+      appendf(out, lineFormat, padWidth(row[0], labelWidth), row[0].c_str(), sep, padWidth(row[1], valueWidth),
+              row[1].c_str(), sep, padWidth(row[2], valueWidth), row[2].c_str());
+  }
+
+  const std::string head1[5] = {loadText(text::blank), loadText(text::effective), loadText(text::principal),
+                                loadText(text::interest), loadText(text::balanceHead)};
+  const std::string head2[5] = {loadText(text::period), loadText(text::balance), loadText(text::payment),
+                                loadText(text::payment), loadText(text::balance)};
+  const int widths[5] = {periodWidth, balanceWidth, partWidth, partWidth, balanceWidth};
+  for (int line = 0; line < 2; ++line) {
+    const std::string* h = line == 0 ? head1 : head2;
+    if (csv) {
+      appendf(out, loadText(line == 0 ? text::headCsv1 : text::headCsv2), h[0].c_str(), h[1].c_str(), h[2].c_str(),
+              h[3].c_str(), h[4].c_str());
+    } else {
+      appendf(out, loadText(line == 0 ? text::headText1 : text::headText2), padWidth(h[0], widths[0]), h[0].c_str(),
+              sep, padWidth(h[1], widths[1]), h[1].c_str(), sep, padWidth(h[2], widths[2]), h[2].c_str(), sep,
+              padWidth(h[3], widths[3]), h[3].c_str(), sep, padWidth(h[4], widths[4]), h[4].c_str());
+    }
+  }
+
+  const std::string rowFormat = loadText(csv ? text::rowCsv : text::rowText);
+  for (std::size_t k = 1; k < table.rows.size(); ++k) {
+    const ScheduleRow& before = table.rows[k - 1];
+    const ScheduleRow& row = table.rows[k];
+    if (csv) {
+      appendf(out, rowFormat, static_cast<int>(k), before.balance, row.principal, row.interest, row.balance);
+    } else {
+      char period[16];
+      std::snprintf(period, sizeof period, "%*i", periodWidth, static_cast<int>(k));
+      appendf(out, rowFormat, period, sep, formatMoneyField(before.balance, balanceWidth, groupSep, pointChar).c_str(),
+              sep, formatMoneyField(row.principal, partWidth, groupSep, pointChar).c_str(), sep,
+              formatMoneyField(row.interest, partWidth, groupSep, pointChar).c_str(), sep,
+              formatMoneyField(row.balance, balanceWidth, groupSep, pointChar).c_str());
+    }
+  }
+  return out;
+}
+
+std::string scheduleRefusedText() { return loadText(text::refused); }
+
+std::string scheduleFaultText(int mathErrorId) {
+  // Library errors name themselves; a floating-point fault means the loan's figures do not make one.
+  if (mathErrorId >= err::domain && mathErrorId <= err::stackFault) return errorText(mathErrorId);
+  return loadText(text::badData);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/real.h"
+#include "finance/schedule.h"
+
+// The schedule window's summary as shown: a head row ("", Mensal, Anual), then term, nominal and
+// effective rate, payment (each monthly and annual), total principal and total interest.
+struct ScheduleSummary {
+  static constexpr int rowCount = 7;
+  std::array<std::array<std::string, 3>, rowCount> rows;
+};
+
+ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char pointChar);
+
+// A money column: two decimals, grouped, right-aligned in width characters; a value too wide for
+// the column (or beyond twelve integer digits) in scientific form with four decimals and "e".
+std::string formatMoneyField(Real value, int width, char groupSep, char pointChar);
+// A total or a payment as the window shows it: two decimals, then a blank and the exponent if any.
+std::string formatMoneyText(Real value, char groupSep, char pointChar);
+
+// text: tab-separated, CR LF (the clipboard's text); print: the same with blanks between the
+// columns; csv: quoted fields, LF, the money in the general format with six digits.
+enum class ScheduleFormat { text, print, csv };
+
+// The summary, the two-line column head and one line per payment, whole (the schedule's payment
+// limit bounds its length).
+std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
+                           char groupSep, char pointChar);
+
+// What the user is told when a schedule cannot be made: the table refused (too many payments),
+// or the fault that stopped the computation (a MathError's id).
+std::string scheduleRefusedText();
+std::string scheduleFaultText(int mathErrorId);
