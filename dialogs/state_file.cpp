@@ -1,14 +1,10 @@
 #include "dialogs/state_file.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "dialogs/safe_file.h"
 #include "engine/calculator.h"
 #include "resources/strings.h"
 
@@ -45,26 +42,6 @@ class CLocaleScope {
 
  private:
   locale_t previous_ = static_cast<locale_t>(0);
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the close's own failure (a delayed write error shows up here).
-  int close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
 };
 
 // ---- writing ----
@@ -99,36 +76,6 @@ std::string stateFileText(const MachineState& s, int modes) {
   appendInt(out, s.fixDigits);
   appendInt(out, modes);
   return out;
-}
-
-bool writeAll(int fd, const std::string& text, int& error) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : 0;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A fresh file beside the target, so the target is replaced only by a complete file.
-int createTemporary(const std::string& directory, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  const auto seed = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, "/.tarvik-%ld-%lx-%u.tmp", static_cast<long>(getpid()), seed,
-                  counter.fetch_add(1));
-    name = directory + suffix;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
 }
 
 StateFileResult failure(int code, int error) { return {false, code, error}; }
@@ -291,61 +238,14 @@ int dosErrorCode(int e) {
 
 StateFileResult writeStateFile(Calculator& calc, const std::string& path) {
   const int modes = calc.window().readModes() & savedModes;
-  const std::string text = stateFileText(calc.state(), modes);
-
-  // Write through a symbolic link to the file it names, as a plain create would.
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  // A file the user may not write stays as it is, even in a folder the user may write.
-  if (existed && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return systemFailure(errno);
-
-  // A device or a pipe is written in place: replacing it would remove the device.
-  if (existed && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0) return systemFailure(errno);
-    int error = 0;
-    if (!writeAll(fd.get(), text, error)) return failure(stateFileError::diskFull, error);
-    if (fd.close() != 0) return systemFailure(errno);
-    return {true, 0, 0};
-  }
-
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string temporary;
-  FileDescriptor fd(createTemporary(directory == "/" ? "" : directory, temporary));
-  if (fd.get() < 0) return systemFailure(errno);
-
-  auto abandon = [&](StateFileResult r) {
-    ::unlink(temporary.c_str());
-    return r;
-  };
-  int error = 0;
-  if (!writeAll(fd.get(), text, error)) return abandon(failure(stateFileError::diskFull, error));
-  if (existed && S_ISREG(old.st_mode)) (void)::fchmod(fd.get(), old.st_mode & 07777);
-  if (::fsync(fd.get()) != 0) return abandon(systemFailure(errno));
-  if (fd.close() != 0) return abandon(systemFailure(errno));
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(systemFailure(errno));
-
-  // Make the new directory entry durable too.
-  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
-  }
-  return {true, 0, 0};
+  const ReplaceResult r = replaceFile(path, stateFileText(calc.state(), modes));
+  if (r.ok) return {true, 0, 0};
+  return r.shortWrite ? failure(stateFileError::diskFull, r.error) : systemFailure(r.error);
 }
 
 StateFileResult readStateFile(Calculator& calc, const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(openRegularFile(path));
   if (fd.get() < 0) return failure(0, errno);
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return failure(0, errno);
-  if (S_ISDIR(info.st_mode)) return failure(0, EISDIR);
 
   LineReader in(fd.get());
   std::string line;

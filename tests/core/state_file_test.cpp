@@ -348,21 +348,39 @@ TEST_F(StateFile, SaveFailuresCarryTheirCodes) {
 
 }
 
-TEST_F(StateFile, PipeIsWrittenToNotReplaced) {
-  // A device or a pipe (say /dev/null) must not be replaced by a file.
+TEST_F(StateFile, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+  // A pipe without a reader or writer would block an open for ever: the alarm ends a test that hangs.
+  alarm(20);
   const fs::path pipe = dir / "pipe.fin";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(symlink(pipe.c_str(), (dir / "link.fin").c_str()), 0);
+  fs::create_directory(dir / "folder.fin");
+  const struct {
+    fs::path path;
+    int error;
+  } cases[] = {{pipe, EACCES}, {dir / "link.fin", EACCES}, {"/dev/null", EACCES}, {dir / "folder.fin", EISDIR}};
+  HeadlessWindow w;
+  for (const auto& c : cases) {
+    const StateFileResult load = readStateFile(w.calculator(), c.path);
+    EXPECT_FALSE(load.ok) << c.path;
+    EXPECT_EQ(load.code, 0) << c.path;  // as for a file that cannot be opened: silent in the window
+    EXPECT_EQ(load.systemError, c.error) << c.path;
+    const StateFileResult save = writeStateFile(w.calculator(), c.path);
+    EXPECT_FALSE(save.ok) << c.path;
+    EXPECT_EQ(save.code, 5) << c.path;  // "Accesso negado"
+  }
+  // Refused, and not replaced either; a pipe with a reader gets nothing.
   const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  HeadlessWindow w;
-  EXPECT_TRUE(writeStateFile(w.calculator(), pipe).ok);
-  EXPECT_TRUE(fs::is_fifo(pipe));
-  std::string text(8192, '\0');
-  const ssize_t n = read(reader, text.data(), text.size());
+  EXPECT_EQ(writeStateFile(w.calculator(), pipe).code, 5);
+  char byte;
+  EXPECT_EQ(read(reader, &byte, 1), 0);
   close(reader);
-  ASSERT_GT(n, 0);
-  text.resize(static_cast<std::size_t>(n));
-  EXPECT_EQ(linesOf(text).size(), 157u);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.fin"));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.fin"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  alarm(0);
 }
 
 TEST_F(StateFile, ReadOnlyFileAndFolderRefuseTheSave) {
