@@ -35,11 +35,6 @@ class KeyCommandEvent : public QEvent {
 
 }  // namespace
 
-QEvent::Type ViewerCommandEvent::type() {
-  static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return t;
-}
-
 // The minimised look, compiled in: the window icon is needed before the first paint.
 #include "resources/icons/min.xpm"
 
@@ -165,6 +160,32 @@ void MainWindow::refreshViewers() {
     if (v) QCoreApplication::postEvent(v, new ViewerCommandEvent(ViewerCommandEvent::refresh));
 }
 
+QPointer<QWidget>* MainWindow::viewerHandle(int id) {
+  switch (id) {
+    case showStackCommand: return &stackViewer;
+    case showFinancialCommand: return &financialViewer;
+    case showStatisticsCommand: return &statisticsViewer;
+    default: return nullptr;
+  }
+}
+
+bool MainWindow::viewerCommand(int id) {
+  QPointer<QWidget>* handle = viewerHandle(id);
+  if (!handle) return false;
+  if (*handle) {
+    ViewerCommandEvent close(ViewerCommandEvent::close);
+    QCoreApplication::sendEvent(handle->data(), &close);
+    return true;
+  }
+  const ViewerKind kind = id == showStackCommand       ? ViewerKind::Stack
+                          : id == showFinancialCommand ? ViewerKind::Financial
+                                                         : ViewerKind::Statistics;
+  auto* viewer = new RegisterViewer(kind, calc_, this);
+  *handle = viewer;
+  viewer->show();
+  return true;
+}
+
 void MainWindow::pressKey(KeyButton*, KeyCode code) {
   const bool running = calc_.state().runState == run::running;
   if (!running) setFocus();
@@ -213,6 +234,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     return;
   }
   if (menuCommand && menuCommand(id)) return;
+  if (viewerCommand(id)) return;
 
   KeyButton* key = face_ && id >= 10 && id < 50 ? face_->keyOf(id) : nullptr;
   if (!key) {
@@ -273,10 +295,8 @@ void MainWindow::character(int c) {
 
 void MainWindow::copyX() { copyXToClipboard(calc_.state()); }
 
-void MainWindow::pasteX() {
-  ::pasteX(calc_);
-  refreshViewers();
-}
+// The viewers keep their values until the next key.
+void MainWindow::pasteX() { ::pasteX(calc_); }
 
 // ---- a running program ----
 
@@ -355,6 +375,24 @@ bool MainWindow::event(QEvent* event) {
   }
   if (event->type() == QEvent::LocaleChange) refreshSeparators();
   return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    // The viewers belong to the calculator: they go out of sight with it and come back with it.
+    if (isMinimized()) {
+      for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data()})
+        if (v && v->isVisible()) {
+          v->hide();
+          hiddenViewers_.append(v);
+        }
+    } else {
+      for (const QPointer<QWidget>& v : std::as_const(hiddenViewers_))
+        if (v) v->show();
+      hiddenViewers_.clear();
+    }
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void MainWindow::activateFromOtherCopy() {

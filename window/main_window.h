@@ -6,19 +6,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "dialogs/gui/register_viewer.h"
 #include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/display_control.h"
 #include "dialogs/settings.h"
-
-// A command posted to a viewer window: 124 asks it to show the registers again.
-class ViewerCommandEvent : public QEvent {
- public:
-  static constexpr int refresh = 124;
-  static QEvent::Type type();
-  explicit ViewerCommandEvent(int id) : QEvent(type()), id(id) {}
-  int id;
-};
 
 class FaceWidget;
 class KeyButton;
@@ -45,6 +37,11 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void command(int id, KeyButton* keyWindow = nullptr, bool fromKeyboard = false);
   // Asks the open register viewers to show the registers again.
   void refreshViewers();
+  // The menu's viewer commands (7002, 7003, 7004): opens the viewer, or closes it when it is
+  // open. False for any other id.
+  bool viewerCommand(int id);
+  // The viewer handle a viewer command opens and closes (nullptr for any other id).
+  QPointer<QWidget>* viewerHandle(int id);
   // Reads the user's separators and brings the display text in line with them.
   void refreshSeparators();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
@@ -83,12 +80,17 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void sendKeyCommand(KeyCode code) override;
   void repaintDisplay() override;
 
+  // The menu commands of the viewers and the about box.
+  static constexpr int showStatisticsCommand = 7002, showStackCommand = 7003, showFinancialCommand = 7004,
+                       aboutCommand = 6004;
+
   // The pressed look of a key from the keyboard lasts this long.
   static constexpr int keyboardPressMs = 50;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -112,4 +114,6 @@ class MainWindow : public QMainWindow, public CalcWindow {
   QTimer programTimer_;
   int pumpedPauses_ = 0;
   bool destroyed_ = false;
+  // The viewers hidden with the minimised calculator, shown again when it comes back.
+  QList<QPointer<QWidget>> hiddenViewers_;
 };
