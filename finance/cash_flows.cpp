@@ -45,19 +45,28 @@ bool groupOpen(Calculator& calc) {
 
 }  // namespace
 
-int expandCashFlows(const MachineState& s, CashFlowSeries& series) {
-  if (!(s.finN >= 0 && s.finN <= cashFlowGroups - 1)) return err::n;
-  const int last = static_cast<int>(s.finN);
-  // Counts come from the keys (0..99) or from a state file; one out of range would overrun.
-  for (int j = 0; j <= last; ++j)
-    if (s.nj[j] > maxGroupCount) return err::nj;
+int expandGroups(const CashFlowGroups& groups, Real last, CashFlowSeries& series) {
+  if (!(last >= 0 && last <= cashFlowGroups - 1)) return err::n;
+  const int end = static_cast<int>(last);
+  // Counts come from the keys (0..99), the editor or a state file; one out of range would overrun.
+  for (int j = 0; j <= end; ++j)
+    if (groups.counts[j] > maxGroupCount) return err::nj;
   int k = 0;
-  for (int j = 0; j <= last; ++j) {
-    const int repeats = s.nj[j] < 1 ? 1 : s.nj[j];
-    for (int r = 0; r < repeats; ++r) series.flows[k++] = groupFlow(s, j);
+  for (int j = 0; j <= end; ++j) {
+    const int repeats = groups.counts[j] < 1 ? 1 : groups.counts[j];
+    for (int r = 0; r < repeats; ++r) series.flows[k++] = groups.flows[j];
   }
   series.count = k;
   return 0;
+}
+
+int expandCashFlows(const MachineState& s, CashFlowSeries& series) {
+  CashFlowGroups groups;
+  for (int j = 0; j < cashFlowGroups; ++j) {
+    groups.flows[j] = groupFlow(s, j);
+    groups.counts[j] = s.nj[j];
+  }
+  return expandGroups(groups, s.finN, series);
 }
 
 Real netPresentValue(Real x, const Real* flows, int count) { return presentValue(x, flows, count, true); }

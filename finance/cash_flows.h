@@ -17,6 +17,15 @@ struct CashFlowSeries {
   int count = 0;
 };
 
+// The flow and the count of each of the 21 groups, as the keys or the cash-flow editor hold them.
+struct CashFlowGroups {
+  std::array<Real, cashFlowGroups> flows{};
+  std::array<int, cashFlowGroups> counts{};  // below 1: the flow occurs once
+};
+
+// Expands groups 0..last into series; 0, or the error number when it cannot (last outside
+// 0..20, a count above 99).
+int expandGroups(const CashFlowGroups& groups, Real last, CashFlowSeries& series);
 // Expands groups 0..finN of the state into series; 0, or the error number when it cannot.
 int expandCashFlows(const MachineState& s, CashFlowSeries& series);
 // F[0] + sum of F[k] / (1 + x)^k; a term whose power is exactly 0 is left out.

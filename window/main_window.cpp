@@ -9,6 +9,8 @@
 #include <QSessionManager>
 #include <QScreen>
 
+#include "dialogs/gui/cash_flow_editor.h"
+#include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "engine/programs.h"
 #include "platform/app_paths.h"
@@ -198,6 +200,22 @@ void MainWindow::pressKey(KeyButton*, KeyCode code) {
   calc_.dispatchKey(code);
   refreshViewers();
   updateProgramTimer();
+}
+
+// The editors block only the calculator, so that a help window opened from one stays usable.
+void MainWindow::editStorageRegisters() {
+  RegisterEditor editor(calc_.state(), this);
+  editor.setWindowModality(Qt::WindowModal);
+  if (editor.exec() == QDialog::Accepted) stateModified = true;
+}
+
+void MainWindow::editCashFlows() {
+  CashFlowEditor editor(calc_.state(), this);
+  editor.showHelp = [this](int context) {
+    if (showHelp) showHelp(context, 0);
+  };
+  editor.setWindowModality(Qt::WindowModal);
+  if (editor.exec() == QDialog::Accepted) stateModified = true;
 }
 
 void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {

@@ -44,6 +44,9 @@ class MainWindow : public QMainWindow, public CalcWindow {
   QPointer<QWidget>* viewerHandle(int id);
   // Reads the user's separators and brings the display text in line with them.
   void refreshSeparators();
+  // The modal editors of the storage registers and of the cash flows (commands 2003 and 2004).
+  void editStorageRegisters();
+  void editCashFlows();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
 

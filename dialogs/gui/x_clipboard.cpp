@@ -7,9 +7,11 @@
 #include "dialogs/number_text.h"
 #include "engine/calculator.h"
 
-void copyXToClipboard(const MachineState& s) {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(fullPrecisionText(s.stackX)));
+void putTextOnClipboard(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
+
+void copyXToClipboard(const MachineState& s) { putTextOnClipboard(fullPrecisionText(s.stackX)); }
 
 namespace {
 

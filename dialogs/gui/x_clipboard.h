@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "engine/real.h"
 
 class Calculator;
 struct MachineState;
 
+// Puts text on the clipboard as plain text in place of what it held. Every copy of the program
+// goes through here, so that this is the one place where a pending copy of the amortisation
+// schedule is given up (the clipboard is no longer the schedule's to render).
+void putTextOnClipboard(const std::string& text);
 // X on the clipboard as text in full precision ("%.*LG", 15).
 void copyXToClipboard(const MachineState& s);
 // Whether the clipboard's text is a number that can be pasted (shorter than 100 bytes, only

@@ -1,0 +1,222 @@
+#include "dialogs/gui/cash_flow_editor.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "dialogs/gui/editor_fields.h"
+#include "dialogs/gui/x_clipboard.h"
+#include "dialogs/number_field.h"
+#include "engine/errors.h"
+#include "finance/cash_flows.h"
+#include "finance/solver.h"
+#include "resources/gui/ui_text.h"
+
+namespace {
+
+// Texts of template 4, "EDITCF": 400000 + control id; the unnumbered controls' from 400300.
+constexpr int textBase = 400000, groupLabelText = 400300, timesText = 400330, valueHeadingText = 400331,
+              countHeadingText = 400332, lastGroupText = 400333, nText = 400334, rateText = 400335,
+              iText = 400336, npvText = 400337, irrText = 400338;
+constexpr int messageCaption = 31002, badCashFlows = 31101;
+constexpr int buttonIds[] = {1, 2, 120, 121, 125, 126};
+constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;
+
+QString text(int id) { return uiText(id, ""); }
+
+QString fieldText(const std::string& s) { return QString::fromStdString(s); }
+
+// The wait cursor while a computation runs, however it ends.
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignment align) {
+  auto* l = new QLabel(text, parent);
+  l->setAlignment(align | Qt::AlignVCenter);
+  l->setGeometry(at);
+  return l;
+}
+
+}  // namespace
+
+CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : EditorDialog(owner), state_(s) {
+  setObjectName(QStringLiteral("EDITCF"));
+  setWindowTitle(text(textBase));
+  const EditorUnits du(font());
+  setFixedSize(du.x(279), du.y(262));
+  const CashFlowEdits start = cashFlowEditsOf(s);
+
+  auto* flows = new QGroupBox(text(textBase + flowsBox), this);
+  flows->setGeometry(du.rect(6, 4, 267, 172));
+  auto* registers = new QGroupBox(text(textBase + registersBox), this);
+  registers->setGeometry(du.rect(6, 180, 150, 44));
+  auto* results = new QGroupBox(text(textBase + resultsBox), this);
+  results->setGeometry(du.rect(160, 180, 113, 44));
+
+  // Two columns of groups: 0..9 on the left, 10..20 on the right; positions within the box.
+  for (int column = 0; column < 2; ++column) {
+    const int left = 6 + column * 130;
+    const int labelWidth = column == 0 ? 16 : 28;
+    const int valueLeft = left + labelWidth + 2;
+    label(flows, text(valueHeadingText), du.rect(valueLeft, 10, 62, 10), Qt::AlignCenter);
+    label(flows, text(countHeadingText), du.rect(valueLeft + 72, 10, 16, 10), Qt::AlignCenter);
+    const int first = column * 10, last = column == 0 ? 9 : 20;
+    for (int k = first; k <= last; ++k) {
+      const int top = 22 + 13 * (k - first);
+      QLabel* name = label(flows, text(groupLabelText + k), du.rect(left, top, labelWidth, 12), Qt::AlignCenter);
+      auto* value = new NumberFieldEdit(state_, displayFieldText, flows);
+      value->setObjectName(QStringLiteral("field%1").arg(200 + k));
+      value->setAlignment(Qt::AlignRight);
+      value->setGeometry(du.rect(valueLeft, top, 62, 12));
+      value->reset(start.values[k]);
+      name->setBuddy(value);
+      label(flows, text(timesText), du.rect(valueLeft + 63, top, 8, 12), Qt::AlignCenter);
+      auto* count = new IntegerFieldEdit(false, flows);
+      count->setObjectName(QStringLiteral("field%1").arg(400 + k));
+      count->setGeometry(du.rect(valueLeft + 72, top, 16, 12));
+      if (state_.nj[k] != 0) count->setText(QString::number(state_.nj[k]));
+      values_[k] = value;
+      counts_[k] = count;
+    }
+  }
+
+  label(registers, text(lastGroupText), du.rect(6, 12, 72, 12), Qt::AlignLeft);
+  lastGroup_ = new IntegerFieldEdit(true, registers);
+  lastGroup_->setObjectName(QStringLiteral("field421"));
+  lastGroup_->setGeometry(du.rect(80, 12, 16, 12));
+  lastGroup_->setValue(start.lastGroup);
+  label(registers, text(nText), du.rect(98, 12, 16, 12), Qt::AlignLeft);
+  QLabel* rateName = label(registers, text(rateText), du.rect(6, 27, 60, 12), Qt::AlignLeft);
+  auto* rate = new NumberFieldEdit(state_, rateFieldText, registers);
+  rate->setObjectName(QStringLiteral("field221"));
+  rate->setGeometry(du.rect(66, 27, 60, 12));
+  rate->reset(start.values[CashFlowEdits::rateSlot]);
+  rateName->setBuddy(rate);
+  values_[CashFlowEdits::rateSlot] = rate;
+  label(registers, text(iText), du.rect(128, 27, 16, 12), Qt::AlignLeft);
+
+  label(results, text(npvText), du.rect(6, 12, 20, 12), Qt::AlignLeft);
+  npv_ = label(results, QString(), du.rect(28, 12, 80, 12), Qt::AlignLeft);
+  npv_->setObjectName(QStringLiteral("result1001"));
+  label(results, text(irrText), du.rect(6, 27, 20, 12), Qt::AlignLeft);
+  irr_ = label(results, QString(), du.rect(28, 27, 80, 12), Qt::AlignLeft);
+  irr_->setObjectName(QStringLiteral("result1000"));
+
+  for (std::size_t b = 0; b < buttons_.size(); ++b) {
+    auto* button = new QPushButton(text(textBase + buttonIds[b]), this);
+    button->setGeometry(du.rect(8 + 45 * static_cast<int>(b), 236, 40, 14));
+    buttons_[b] = button;
+  }
+  button(1)->setDefault(true);
+  connect(button(1), &QPushButton::clicked, this, [this] { trapped([this] { accept(); }); });
+  connect(button(2), &QPushButton::clicked, this, &QDialog::reject);
+  connect(button(120), &QPushButton::clicked, this, &CashFlowEditor::clearAll);
+  connect(button(121), &QPushButton::clicked, this, &CashFlowEditor::calculate);
+  connect(button(125), &QPushButton::clicked, this, &CashFlowEditor::copyFlows);
+  connect(button(126), &QPushButton::clicked, this, [this] {
+    if (showHelp) showHelp(helpContext);
+  });
+
+  for (NumberFieldEdit* f : values_) connect(f, &NumberFieldEdit::left, this, &CashFlowEditor::clearResults);
+  for (IntegerFieldEdit* f : counts_) connect(f, &IntegerFieldEdit::left, this, &CashFlowEditor::clearResults);
+  connect(lastGroup_, &IntegerFieldEdit::left, this, [this] {
+    clearResults();
+    applyEnablingRule();
+  });
+  applyEnablingRule();
+
+  showMathError = [this](const QString& message) {
+    QMessageBox box(QMessageBox::NoIcon, text(messageCaption), message, QMessageBox::Ok, this);
+    box.exec();
+  };
+  values_[0]->setFocus();
+}
+
+QPushButton* CashFlowEditor::button(int id) const {
+  for (std::size_t b = 0; b < buttons_.size(); ++b)
+    if (buttonIds[b] == id) return buttons_[b];
+  return nullptr;
+}
+
+void CashFlowEditor::trapped(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const MathError& e) {
+    const bool library = e.id >= err::domain && e.id <= err::stackFault;
+    if (library) QApplication::beep();
+    if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : text(badCashFlows));
+  }
+}
+
+void CashFlowEditor::applyEnablingRule() {
+  const int c = lastGroup_->value();
+  for (int k = 0; k < cashFlowGroups; ++k) {
+    const bool on = groupFieldsEnabled(k, c);
+    values_[k]->setEnabled(on);
+    counts_[k]->setEnabled(on);
+  }
+}
+
+void CashFlowEditor::clearResults() {
+  npv_->setText(QStringLiteral(" "));
+  irr_->setText(QStringLiteral(" "));
+}
+
+CashFlowEdits CashFlowEditor::edits() const {
+  CashFlowEdits e;
+  for (int k = 0; k < CashFlowEdits::slotCount; ++k) e.values[k] = values_[k]->field().workingValue;
+  for (int k = 0; k < cashFlowGroups; ++k) e.counts[k] = counts_[k]->value();
+  e.lastGroup = lastGroup_->value();
+  return e;
+}
+
+void CashFlowEditor::clearAll() {
+  trapped([this] {
+    lastGroup_->setValue(1);
+    for (NumberFieldEdit* f : values_) f->reset(0);
+    // Every field shows zero as the display would, the rate's too.
+    values_[CashFlowEdits::rateSlot]->setText(fieldText(displayFieldText(state_, 0)));
+    for (IntegerFieldEdit* f : counts_) f->clear();
+    applyEnablingRule();
+  });
+}
+
+void CashFlowEditor::calculate() {
+  trapped([this] {
+    WaitCursor wait;
+    const CashFlowEdits e = edits();
+    CashFlowSeries series;
+    if (expandCashFlowEdits(e, series) != 0) {
+      npv_->setText(fieldText(fieldErrorText()));
+      irr_->setText(fieldText(fieldErrorText()));
+      return;
+    }
+    const Real rate = e.values[CashFlowEdits::rateSlot] / 100;
+    const Real npv = netPresentValue(rate, series.flows.data(), series.count);
+    const Real irr = internalRateOfReturn(rate, series.flows.data(), series.count);
+    irr_->setText(irr <= solverFailure ? fieldText(fieldErrorText())
+                                       : fieldText(displayFieldText(state_, irr * 100) + '%'));
+    npv_->setText(fieldText(displayFieldText(state_, npv)));
+  });
+}
+
+void CashFlowEditor::copyFlows() {
+  trapped([this] {
+    CashFlowSeries series;
+    if (expandCashFlowEdits(edits(), series) != 0) return;
+    putTextOnClipboard(cashFlowCopyText(series));
+  });
+}
+
+void CashFlowEditor::accept() {
+  // OK taken with Enter leaves the focused field in place: what it holds counts as left.
+  QWidget* focused = focusWidget();
+  if (auto* f = qobject_cast<NumberFieldEdit*>(focused)) f->leave();
+  if (auto* f = qobject_cast<IntegerFieldEdit*>(focused)) f->leave();
+  applyCashFlowEdits(state_, edits());
+  QDialog::accept();
+}

@@ -1,0 +1,45 @@
+#include "dialogs/number_field.h"
+
+#include "dialogs/number_text.h"
+#include "engine/formatter.h"
+#include "engine/machine_state.h"
+#include "resources/strings.h"
+
+namespace {
+constexpr int errorTextId = 31100;
+
+std::string withExponent(const FormattedNumber& f) {
+  std::string text = f.text;
+  text += ' ';
+  text += f.exponent;
+  return text;
+}
+}  // namespace
+
+void NumberField::reset(Real value) {
+  workingValue = value;
+  fieldInError = false;
+  rawText.clear();
+}
+
+std::string NumberField::entryText() const { return fieldInError ? rawText : fullPrecisionText(workingValue); }
+
+bool NumberField::leave(const MachineState& s, const std::string& text) {
+  Real v = 0;
+  if (!parseNumberText(s, text, v)) {
+    rawText = text.substr(0, maxChars);
+    fieldInError = true;
+    return false;
+  }
+  workingValue = v;
+  fieldInError = false;
+  return true;
+}
+
+std::string displayFieldText(const MachineState& s, Real value) { return withExponent(formatForDisplay(s, value)); }
+
+std::string rateFieldText(const MachineState& s, Real percent) {
+  return withExponent(formatNumber(percent, 3, 5, s.thousandsSep, s.decimalSep));
+}
+
+std::string fieldErrorText() { return loadText(errorTextId); }
