@@ -22,9 +22,16 @@ void NumberField::reset(Real value) {
   rawText.clear();
 }
 
-std::string NumberField::entryText() const { return fieldInError ? rawText : fullPrecisionText(workingValue); }
+std::string NumberField::entryText(const MachineState& s) const {
+  if (fieldInError) return rawText;
+  std::string text = fullPrecisionText(workingValue);
+  for (char& c : text)
+    if (c == '.') c = s.decimalSep;
+  return text;
+}
 
 bool NumberField::leave(const MachineState& s, const std::string& text) {
+  if (!fieldInError && text == entryText(s)) return true;
   Real v = 0;
   if (!parseNumberText(s, text, v)) {
     rawText = text.substr(0, maxChars);

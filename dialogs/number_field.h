@@ -18,10 +18,12 @@ struct NumberField {
 
   void reset(Real value);
   // The text the field shows while it has the focus: the refused text for correction, else the
-  // value in full precision ("%.*LG", 15).
-  std::string entryText() const;
+  // value in full precision ("%.*LG", 15) with the user's decimal separator, so that leaving it
+  // reads the same number back.
+  std::string entryText(const MachineState& s) const;
   // The text the user leaves in the field: true when it is a number, which the field then stands
-  // for; otherwise the text is kept for the next visit and the value stays.
+  // for; otherwise the text is kept for the next visit and the value stays. A field left as it
+  // was entered keeps its value to the last bit, beyond the 15 digits it showed.
   bool leave(const MachineState& s, const std::string& text);
 };
 

@@ -28,7 +28,7 @@ void NumberFieldEdit::showValue() {
 
 void NumberFieldEdit::focusInEvent(QFocusEvent* event) {
   if (leavesField(event)) {
-    setText(QString::fromStdString(field_.entryText()));
+    setText(QString::fromStdString(field_.entryText(state_)));
     selectAll();
   }
   QLineEdit::focusInEvent(event);

@@ -110,15 +110,31 @@ TEST(NumberFieldTest, RefusedTextComesBackAndTheValueStays) {
   MachineState s;
   NumberField f;
   f.reset(1.0L / 3);
-  EXPECT_EQ(f.entryText(), "0.333333333333333");
+  EXPECT_EQ(f.entryText(s), "0.333333333333333");
+  // Left as it was entered: the value keeps its digits beyond the fifteenth.
+  EXPECT_TRUE(f.leave(s, "0.333333333333333"));
+  EXPECT_EQ(f.workingValue, 1.0L / 3);
   EXPECT_FALSE(f.leave(s, "12abc"));
   EXPECT_TRUE(f.fieldInError);
-  EXPECT_EQ(f.entryText(), "12abc");
+  EXPECT_EQ(f.entryText(s), "12abc");
   EXPECT_EQ(f.workingValue, 1.0L / 3);
+  // A refused text left again unchanged is still refused.
+  EXPECT_FALSE(f.leave(s, "12abc"));
   EXPECT_TRUE(f.leave(s, "-0"));
   EXPECT_FALSE(f.fieldInError);
   EXPECT_FALSE(std::signbit(f.workingValue));
-  EXPECT_EQ(f.entryText(), "0");
+  EXPECT_EQ(f.entryText(s), "0");
+  // With a comma for decimals the field is entered in that form, which reads back the same.
+  s.thousandsSep = '.';
+  s.decimalSep = ',';
+  f.reset(3.5L);
+  EXPECT_EQ(f.entryText(s), "3,5");
+  EXPECT_TRUE(f.leave(s, "3,5"));
+  EXPECT_EQ(f.workingValue, 3.5L);
+  f.reset(1.5E-20L);
+  EXPECT_EQ(f.entryText(s), "1,5E-20");
+  s.thousandsSep = ',';
+  s.decimalSep = '.';
   EXPECT_EQ(displayFieldText(s, 1234.5L), " 1,234.50 ");
   EXPECT_EQ(rateFieldText(s, 10), " 10.00000 ");
   EXPECT_EQ(fieldErrorText(), "Error");
