@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "dialogs/gui/dialog_units.h"
 #include "dialogs/gui/editor_fields.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "dialogs/number_field.h"
@@ -16,15 +17,15 @@
 
 namespace {
 
-// Texts of template 4, "EDITCF": 400000 + control id; the unnumbered controls' from 400300.
-constexpr int textBase = 400000, groupLabelText = 400300, timesText = 400330, valueHeadingText = 400331,
-              countHeadingText = 400332, lastGroupText = 400333, nText = 400334, rateText = 400335,
-              iText = 400336, npvText = 400337, irrText = 400338;
+// Template 4, "EDITCF"; the texts of its unnumbered controls are numbered from 300.
+constexpr int templateNumber = 4, groupLabelText = 300, timesText = 330, valueHeadingText = 331,
+              countHeadingText = 332, lastGroupText = 333, nText = 334, rateText = 335, iText = 336, npvText = 337,
+              irrText = 338;
 constexpr int messageCaption = 31002, badCashFlows = 31101;
 constexpr int buttonIds[] = {1, 2, 120, 121, 125, 126};
 constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;
 
-QString text(int id) { return uiText(id, ""); }
+QString text(int control) { return dialogText(templateNumber, control); }
 
 QString fieldText(const std::string& s) { return QString::fromStdString(s); }
 
@@ -43,18 +44,19 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignme
 
 }  // namespace
 
-CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : EditorDialog(owner), state_(s) {
+CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner), state_(s) {
   setObjectName(QStringLiteral("EDITCF"));
-  setWindowTitle(text(textBase));
-  const EditorUnits du(font());
-  setFixedSize(du.x(279), du.y(262));
+  setWindowTitle(text(0));
+  setFont(systemDialogFont());
+  const DialogUnits du(font());
+  setFixedSize(du.size(279, 262));
   const CashFlowEdits start = cashFlowEditsOf(s);
 
-  auto* flows = new QGroupBox(text(textBase + flowsBox), this);
+  auto* flows = new QGroupBox(text(flowsBox), this);
   flows->setGeometry(du.rect(6, 4, 267, 172));
-  auto* registers = new QGroupBox(text(textBase + registersBox), this);
+  auto* registers = new QGroupBox(text(registersBox), this);
   registers->setGeometry(du.rect(6, 180, 150, 44));
-  auto* results = new QGroupBox(text(textBase + resultsBox), this);
+  auto* results = new QGroupBox(text(resultsBox), this);
   results->setGeometry(du.rect(160, 180, 113, 44));
 
   // Two columns of groups: 0..9 on the left, 10..20 on the right; positions within the box.
@@ -107,7 +109,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : EditorDialog(o
   irr_->setObjectName(QStringLiteral("result1000"));
 
   for (std::size_t b = 0; b < buttons_.size(); ++b) {
-    auto* button = new QPushButton(text(textBase + buttonIds[b]), this);
+    auto* button = new QPushButton(text(buttonIds[b]), this);
     button->setGeometry(du.rect(8 + 45 * static_cast<int>(b), 236, 40, 14));
     buttons_[b] = button;
   }
@@ -130,7 +132,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : EditorDialog(o
   applyEnablingRule();
 
   showMathError = [this](const QString& message) {
-    QMessageBox box(QMessageBox::NoIcon, text(messageCaption), message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, uiText(messageCaption, ""), message, QMessageBox::Ok, this);
     box.exec();
   };
   values_[0]->setFocus();
@@ -148,7 +150,7 @@ void CashFlowEditor::trapped(const std::function<void()>& command) {
   } catch (const MathError& e) {
     const bool library = e.id >= err::domain && e.id <= err::stackFault;
     if (library) QApplication::beep();
-    if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : text(badCashFlows));
+    if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : uiText(badCashFlows, ""));
   }
 }
 

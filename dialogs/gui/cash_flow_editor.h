@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "dialogs/cash_flow_edits.h"
-#include "dialogs/gui/editor_frame.h"
+#include "dialogs/gui/dialog_background.h"
 #include "engine/machine_state.h"
 
 class IntegerFieldEdit;
@@ -16,7 +16,7 @@ class QPushButton;
 // "EDITCF": the 21 cash-flow groups with their counts, the number of the last group and the
 // discount rate, with NPV and IRR computed on the spot and a copy of the flows as text. Works
 // on its own copy; OK writes it back, Cancel nothing.
-class CashFlowEditor : public EditorDialog {
+class CashFlowEditor : public TiledDialog {
   Q_OBJECT
  public:
   // The help context of the editor (its menu command).

@@ -3,31 +3,32 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "dialogs/gui/dialog_units.h"
 #include "dialogs/gui/editor_fields.h"
-#include "resources/gui/ui_text.h"
 
 namespace {
-// Texts of template 5, "EDITREG": 500000 + control id, the headings at 500300.
-constexpr int textBase = 500000, headingText = 500300;
+// Template 5, "EDITREG"; the headings' text is its unnumbered control 300.
+constexpr int templateNumber = 5, headingText = 300;
 constexpr int firstField = 200, firstLabel = 100;
 constexpr int rowsPerColumn = 10;
 }  // namespace
 
-RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : EditorDialog(owner), state_(s) {
+RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(owner), state_(s) {
   setObjectName(QStringLiteral("EDITREG"));
-  setWindowTitle(uiText(textBase, ""));
-  const EditorUnits du(font());
-  setFixedSize(du.x(232), du.y(178));
+  setWindowTitle(dialogText(templateNumber, 0));
+  setFont(systemDialogFont());
+  const DialogUnits du(font());
+  setFixedSize(du.size(232, 178));
 
   for (int column = 0; column < 2; ++column) {
     const int left = 8 + column * 112;
-    auto* heading = new QLabel(uiText(headingText, ""), this);
+    auto* heading = new QLabel(dialogText(templateNumber, headingText), this);
     heading->setAlignment(Qt::AlignCenter);
     heading->setGeometry(du.rect(left + 20, 6, 80, 10));
     for (int row = 0; row < rowsPerColumn; ++row) {
       const int k = column * rowsPerColumn + row;
       const int top = 18 + 13 * row;
-      auto* label = new QLabel(uiText(textBase + firstLabel + k, ""), this);
+      auto* label = new QLabel(dialogText(templateNumber, firstLabel + k), this);
       label->setAlignment(Qt::AlignCenter);
       label->setGeometry(du.rect(left, top + 1, 16, 10));
       auto* field = new NumberFieldEdit(state_, displayFieldText, this);
@@ -38,10 +39,10 @@ RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : EditorDialog(o
       fields_[k] = field;
     }
   }
-  ok_ = new QPushButton(uiText(textBase + 1, ""), this);
+  ok_ = new QPushButton(dialogText(templateNumber, 1), this);
   ok_->setDefault(true);
   ok_->setGeometry(du.rect(56, 156, 50, 14));
-  cancel_ = new QPushButton(uiText(textBase + 2, ""), this);
+  cancel_ = new QPushButton(dialogText(templateNumber, 2), this);
   cancel_->setGeometry(du.rect(126, 156, 50, 14));
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

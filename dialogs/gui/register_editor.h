@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "dialogs/gui/editor_frame.h"
+#include "dialogs/gui/dialog_background.h"
 #include "engine/machine_state.h"
 
 class NumberFieldEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 
 // "EDITREG": the twenty storage registers R0..R9 and R.0..R.9 in fields typed in the user's
 // conventions. The fields work on their own copy; OK writes all twenty, Cancel nothing.
-class RegisterEditor : public EditorDialog {
+class RegisterEditor : public TiledDialog {
   Q_OBJECT
  public:
   RegisterEditor(MachineState& s, QWidget* owner);
