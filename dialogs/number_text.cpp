@@ -6,16 +6,19 @@
 
 #include "engine/machine_state.h"
 
-bool readNumberText(const MachineState& s, const std::string& text, Real& value) {
+bool readNumberText(const NumberSeparators& sep, const std::string& text, Real& value) {
   std::string cleaned;
   cleaned.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
     const auto u = static_cast<unsigned char>(c);
-    if (std::isdigit(u)) {
+    if (!sep.currency.empty() && text.compare(k, sep.currency.size(), sep.currency) == 0) {
+      k += sep.currency.size() - 1;  // a sign of several characters ("R$") goes whole
+    } else if (std::isdigit(u)) {
       cleaned += c;
-    } else if (c == s.currencySym || c == s.thousandsSep || std::isspace(u)) {
+    } else if (c == sep.thousands || std::isspace(u)) {
       // dropped
-    } else if (c == s.decimalSep) {
+    } else if (c == sep.decimal) {
       cleaned += '.';
     } else if (c == '-' || c == '+' || c == 'E' || c == 'e') {
       cleaned += c;
@@ -30,6 +33,14 @@ bool readNumberText(const MachineState& s, const std::string& text, Real& value)
   if (!(v > -limit && v < limit)) return false;
   value = v;
   return true;
+}
+
+bool readNumberText(const MachineState& s, const std::string& text, Real& value) {
+  return readNumberText(NumberSeparators{s.thousandsSep, s.decimalSep, s.currencySym}, text, value);
+}
+
+bool readFullPrecisionText(const std::string& text, Real& value) {
+  return readNumberText(NumberSeparators{}, text, value);
 }
 
 bool parseNumberText(const MachineState& s, const std::string& text, Real& value) {

@@ -56,7 +56,7 @@ struct MachineState {
   static constexpr int16_t maxIntDigits = 9;
   char thousandsSep = ',';
   char decimalSep = '.';
-  char currencySym = '$';
+  std::string currencySym = "$";  // the whole sign: "R$" as well as "$"
 
   // Working state.
   int16_t prefix = 0;  // 0, key::f or key::g

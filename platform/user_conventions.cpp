@@ -1,6 +1,7 @@
 #include "platform/user_conventions.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include "dialogs/ini_file.h"
 
@@ -8,9 +9,8 @@ namespace {
 
 // One character for the engine: ASCII as it is; the no-break spaces some locales group with
 // become a plain space; anything else is not representable.
-bool asEngineChar(const QString& text, char& out) {
-  if (text.isEmpty()) return false;
-  const char16_t c = text.at(0).unicode();
+bool asEngineChar(QChar q, char& out) {
+  const char16_t c = q.unicode();
   if (c == 0x00A0 || c == 0x202F) {
     out = ' ';
     return true;
@@ -20,20 +20,40 @@ bool asEngineChar(const QString& text, char& out) {
   return true;
 }
 
-// Of a currency symbol of several characters, the sign among them ("R$" gives "$").
-QString currencyChar(const QString& symbol) {
-  for (qsizetype i = symbol.size() - 1; i >= 0; --i)
-    if (!symbol.at(i).isLetterOrNumber() && symbol.at(i).unicode() < 0x7F) return symbol.mid(i, 1);
-  return symbol.left(1);
+// A separator numbers can be read back with: one character, neither a digit nor a sign
+// (sThousand=1 would turn 1234567.5 into 1123415675).
+bool asSeparator(const QString& text, char& out) {
+  if (text.size() != 1 || !asEngineChar(text.at(0), out)) return false;
+  return !(out >= '0' && out <= '9') && out != '+' && out != '-';
 }
 
-char pick(const IniFile& ini, const char* key, const QString& fromLocale, char current) {
-  char c = current;
+// A currency sign the paste can drop whole: a few printable characters, no digit, no sign.
+bool isCurrency(const QString& text) {
+  if (text.isEmpty() || text.size() > 8) return false;
+  for (QChar c : text)
+    if (c.isDigit() || c == u'+' || c == u'-' || !c.isPrint()) return false;
+  return true;
+}
+
+struct Separator {
+  char c;
+  bool fromIntl;
+};
+
+char localeSeparator(const QString& fromLocale, char current) {
+  char c;
+  return asSeparator(fromLocale, c) ? c : current;
+}
+
+Separator pickSeparator(const IniFile& ini, const char* key, const QString& fromLocale, char current,
+                        QStringList& refused) {
   if (auto v = ini.find("intl", key)) {
-    if (asEngineChar(QString::fromStdString(*v), c)) return c;
-    return current;
+    const QString text = QString::fromStdString(*v);
+    char c;
+    if (asSeparator(text, c)) return {c, true};
+    refused << QStringLiteral("%1=\"%2\"").arg(QLatin1String(key), text);
   }
-  return asEngineChar(fromLocale, c) ? c : current;
+  return {localeSeparator(fromLocale, current), false};
 }
 
 }  // namespace
@@ -42,9 +62,34 @@ NumberConventions readNumberConventions(const QString& settingsFile, const Numbe
   IniFile ini(settingsFile.toStdString());
   ini.load();
   const QLocale locale;
-  NumberConventions n;
-  n.thousands = pick(ini, "sThousand", locale.groupSeparator(), current.thousands);
-  n.decimal = pick(ini, "sDecimal", locale.decimalPoint(), current.decimal);
-  n.currency = pick(ini, "sCurrency", currencyChar(locale.currencySymbol(QLocale::CurrencySymbol)), current.currency);
+  QStringList refused;
+  Separator thousands = pickSeparator(ini, "sThousand", locale.groupSeparator(), current.thousands, refused);
+  Separator decimal = pickSeparator(ini, "sDecimal", locale.decimalPoint(), current.decimal, refused);
+  if (thousands.c == decimal.c) {
+    // One character for both reads 1.234.567,50 back as 12345675: what [intl] set gives way.
+    refused << QStringLiteral("sThousand and sDecimal both \"%1\"").arg(QLatin1Char(thousands.c));
+    if (thousands.fromIntl) thousands.c = localeSeparator(locale.groupSeparator(), current.thousands);
+    if (decimal.fromIntl) decimal.c = localeSeparator(locale.decimalPoint(), current.decimal);
+    if (thousands.c == decimal.c) thousands.c = current.thousands, decimal.c = current.decimal;
+  }
+
+  NumberConventions n{thousands.c, decimal.c, current.currency, {}};
+  const QString localeCurrency = locale.currencySymbol(QLocale::CurrencySymbol);
+  if (isCurrency(localeCurrency)) n.currency = localeCurrency.toStdString();
+  if (auto v = ini.find("intl", "sCurrency")) {
+    const QString text = QString::fromStdString(*v);
+    if (isCurrency(text))
+      n.currency = text.toStdString();
+    else
+      refused << QStringLiteral("sCurrency=\"%1\"").arg(text);
+  }
+
+  if (!refused.isEmpty())
+    n.problem = QStringLiteral(
+                    "%1: [intl] %2 ignored: a separator is one character, neither a digit nor a sign, and differs "
+                    "from the other; a currency sign has no digit or sign. Numbers use \"%3\" for thousands, "
+                    "\"%4\" for decimals and \"%5\" for the currency.")
+                    .arg(settingsFile, refused.join(QStringLiteral(", ")), QString(QLatin1Char(n.thousands)),
+                         QString(QLatin1Char(n.decimal)), QString::fromStdString(n.currency));
   return n;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
-// The user's number conventions: thousands separator, decimal separator, currency symbol, one
-// character each, as the engine's formatter keeps them.
+// The user's number conventions: the thousands and decimal separators, one character each as
+// the engine's formatter keeps them, and the currency sign whole ("R$").
 struct NumberConventions {
   char thousands = ',';
   char decimal = '.';
-  char currency = '$';
+  std::string currency = "$";
+  // What was wrong with the [intl] section, empty when nothing was; the caller tells the user.
+  QString problem;
 };
 
 // The conventions of the user's locale, with the keys sThousand, sDecimal and sCurrency of the
-// [intl] section of the settings file taking precedence. A convention that cannot be held in
-// one character keeps the value of current.
+// [intl] section of the settings file taking precedence. A separator from [intl] counts only
+// when it is one character, neither a digit nor a sign, and differs from the other; otherwise
+// the locale's stands. A convention that neither can give keeps the value of current.
 NumberConventions readNumberConventions(const QString& settingsFile, const NumberConventions& current);

@@ -336,7 +336,7 @@ void MainWindow::runProgramSlice() {
 void MainWindow::refreshSeparators() {
   MachineState& s = calc_.state();
   const NumberConventions now =
-      readNumberConventions(settingsFilePath(), NumberConventions{s.thousandsSep, s.decimalSep, s.currencySym});
+      readNumberConventions(settingsFilePath(), NumberConventions{s.thousandsSep, s.decimalSep, s.currencySym, {}});
   std::string text = face_ ? face_->displayWindow()->text().left(120).toStdString() : std::string();
   auto replaceAll = [&text](char from, char to) {
     for (char& c : text)
@@ -360,6 +360,9 @@ void MainWindow::refreshSeparators() {
       c = s.decimalSep;
   if (face_) face_->displayWindow()->setText(text);
   s.currencySym = now.currency;
+  // Told once, not again at every change notice while the file stays as it is.
+  if (!now.problem.isEmpty() && now.problem != toldConventionsProblem_) qWarning("%s", qPrintable(now.problem));
+  toldConventionsProblem_ = now.problem;
 }
 
 // ---- window events ----
@@ -379,6 +382,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const int c = typedCharacter(k->key(), k->modifiers(), k->text());
+  // The user's own decimal separator (the main keyboard's "," or the numeric pad's key, which
+  // types it) is the decimal point key too.
+  if (c != 0 && c == static_cast<unsigned char>(calc_.state().decimalSep)) {
+    command(key::point, nullptr, true);
+    return true;
+  }
   if (c != 0) {
     character(c);
     return true;

@@ -119,4 +119,5 @@ class MainWindow : public QMainWindow, public CalcWindow {
   bool destroyed_ = false;
   // The viewers hidden with the minimised calculator, shown again when it comes back.
   QList<QPointer<QWidget>> hiddenViewers_;
+  QString toldConventionsProblem_;
 };

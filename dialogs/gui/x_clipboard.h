@@ -10,7 +10,9 @@ struct MachineState;
 // Puts text on the clipboard as plain text in place of what it held. Every copy of the program
 // goes through here, so that this is the one place where a pending copy of the amortisation
 // schedule is given up (the clipboard is no longer the schedule's to render).
-void putTextOnClipboard(const std::string& text);
+// ownNumber marks the text as X copied by this calculator, so that its paste reads it back with
+// its point whatever the user's separators.
+void putTextOnClipboard(const std::string& text, bool ownNumber = false);
 // X on the clipboard as text in full precision ("%.*LG", 15).
 void copyXToClipboard(const MachineState& s);
 // Whether the clipboard's text is a number that can be pasted (shorter than 100 bytes, only

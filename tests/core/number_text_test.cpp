@@ -13,6 +13,7 @@ struct Case {
   char thousands, decimal;
   bool ok;
   double value;
+  const char* currency = "$";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
@@ -24,6 +25,7 @@ TEST_P(ParseNumberText, ReadsTheUsersConventions) {
   MachineState s;
   s.thousandsSep = c.thousands;
   s.decimalSep = c.decimal;
+  s.currencySym = c.currency;
   Real v = 12345;
   EXPECT_EQ(parseNumberText(s, c.text, v), c.ok) << c.text;
   if (c.ok) {
@@ -40,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberText,
                                            Case{"E5", ',', '.', true, 0},
                                            Case{"", ',', '.', true, 0},
                                            Case{"1E1000", ',', '.', false, 0},
-                                           Case{"-1E1000", ',', '.', false, 0}));
+                                           Case{"-1E1000", ',', '.', false, 0},
+                                           // A sign of several characters goes whole, and only whole.
+                                           Case{"R$ 1.234,56", '.', ',', true, 1234.56, "R$"},
+                                           Case{"-R$12", '.', ',', true, -12, "R$"},
+                                           Case{"R 12", '.', ',', false, 0, "R$"},
+                                           Case{"$12", '.', ',', false, 0, "R$"}));
 
 }  // namespace
 

@@ -97,7 +97,8 @@ class ClipboardTest : public QObject {
     QCOMPARE(double(s.stackX), 42.0);
   }
 
-  // With "." for thousands and "," for decimals, the program's own 1.5 reads back as 15.
+  // With "." for thousands and "," for decimals, the program's own 1.5 reads back as 1.5; the same
+  // text from another program is read in the user's conventions, as 15.
   void pasteWithSwappedSeparators() {
     MainWindow w;
     QVERIFY(w.create());
@@ -105,7 +106,11 @@ class ClipboardTest : public QObject {
     w.calculator().state().decimalSep = ',';
     w.calculator().state().stackX = 1.5L;
     copyXToClipboard(w.calculator().state());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.5"));
     Real v = 0;
+    QVERIFY(readClipboardNumber(w.calculator().state(), &v));
+    QCOMPARE(double(v), 1.5);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.5"));
     QVERIFY(readClipboardNumber(w.calculator().state(), &v));
     QCOMPARE(double(v), 15.0);
   }

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "dialogs/ini_file.h"
@@ -25,7 +26,7 @@ class SeparatorsTest : public QObject {
     const MachineState& s = w->calculator().state();
     QCOMPARE(s.thousandsSep, '.');
     QCOMPARE(s.decimalSep, ',');
-    QCOMPARE(s.currencySym, 'R');
+    QCOMPARE(QString::fromStdString(s.currencySym), QStringLiteral("R"));
     // The formatter then uses them.
     w->calculator().state().stackX = 1234567.5L;
     w->calculator().showX();
@@ -59,6 +60,49 @@ class SeparatorsTest : public QObject {
     QVERIFY(w.create());
     QCOMPARE(w.calculator().state().thousandsSep, ' ');
     QCOMPARE(w.calculator().state().decimalSep, ',');
+  }
+
+  // A separator from [intl] counts only when it is one character, neither a digit nor a sign,
+  // and differs from the other; otherwise the locale's stands (here "," and "."), and the user is
+  // told once. The currency sign is kept whole.
+  void intlIsValidated_data() {
+    QTest::addColumn<QString>("thousands");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("expected");  // thousands, decimal, currency as they end up
+    QTest::addColumn<bool>("told");
+    QTest::newRow("Brazilian") << "." << "," << "R$" << ".,R$" << false;
+    QTest::newRow("blank groups") << " " << "," << "E" << " ,E" << false;
+    QTest::newRow("digits") << "1" << "5" << "$" << ",.$" << true;
+    QTest::newRow("the same for both") << "." << "." << "$" << ",.$" << true;
+    QTest::newRow("same as the locale's decimal") << "." << "" << "$" << ",.$" << true;
+    QTest::newRow("signs") << "-" << "+" << "$" << ",.$" << true;
+    QTest::newRow("two characters") << "ab" << "," << "$" << ",.$" << true;
+    QTest::newRow("currency with a digit") << "." << "," << "R1" << ".,$" << true;
+  }
+
+  void intlIsValidated() {
+    QFETCH(QString, thousands);
+    QFETCH(QString, decimal);
+    QFETCH(QString, currency);
+    QFETCH(QString, expected);
+    QFETCH(bool, told);
+    IniFile ini(settingsFilePath().toStdString());
+    ini.setString("intl", "sThousand", thousands.toStdString());
+    if (!decimal.isEmpty()) ini.setString("intl", "sDecimal", decimal.toStdString());
+    ini.setString("intl", "sCurrency", currency.toStdString());
+    QVERIFY(ini.save());
+    const QRegularExpression message(QStringLiteral("\\[intl\\].*ignored"));
+    if (told) QTest::ignoreMessage(QtWarningMsg, message);
+    MainWindow w;
+    QVERIFY(w.create());
+    const MachineState& s = w.calculator().state();
+    QCOMPARE(QString(QLatin1Char(s.thousandsSep)) + QLatin1Char(s.decimalSep) + QString::fromStdString(s.currencySym),
+             expected);
+    // Once: a change notice reads the same file again without a word.
+    QTest::failOnWarning(message);
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(&w, &change);
   }
 
  private:
