@@ -5,6 +5,7 @@
 
 #include "engine/calculator.h"
 #include "engine/errors.h"
+#include "finance/loan.h"
 #include "finance/tvm_solvers.h"
 
 namespace {
@@ -75,16 +76,12 @@ void amortise(Calculator& calc) {
   const Real term = remainingTerm(s.finI, due, s.finPMT, s.finFV, S);
   const Real payment = solvePMT(term, s.finI, due, s.finFV, S, 0);
 
+  // Each payment splits as in the schedule's rows; one paid at the start of the first period
+  // carries no interest, none having accrued yet.
+  const bool firstInterestFree = S == 1 && !afterPayment;
   Real balance = s.finPV, principal = 0;
-  int k = 0;
-  if (S == 1 && !afterPayment && payments >= 1) {
-    // Paid at the start of the first period: no interest has accrued yet.
-    balance += payment;
-    principal = payment;
-    k = 1;
-  }
-  for (; k < payments; ++k) {
-    const Real reduction = payment + balance * s.finI;
+  for (int k = 0; k < payments; ++k) {
+    const Real reduction = splitPayment(balance, s.finI, payment, firstInterestFree && k == 0).principal;
     principal += reduction;
     balance += reduction;
   }
