@@ -139,6 +139,49 @@ std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table
   return out;
 }
 
+ScheduleColumns scheduleColumns(int w) {
+  ScheduleColumns c;
+  c.wide = w >= 52;
+  if (c.wide) {
+    c.balance = w / 4 - 1;
+    c.part = (w - 2 * c.balance - periodWidth) / 2 - 1;
+  } else {
+    c.balance = w / 3 - 1;
+    c.part = (w - c.balance - periodWidth) / 2 - 1;
+  }
+  return c;
+}
+
+std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep,
+                             char pointChar) {
+  char period[16];
+  std::snprintf(period, sizeof period, "%*i", periodWidth, k);
+  std::string line = period;
+  const auto index = static_cast<std::size_t>(k);
+  if (c.wide) line += formatMoneyField(table.rows[index - 1].balance, c.balance, groupSep, pointChar);
+  line += formatMoneyField(table.rows[index].principal, c.part, groupSep, pointChar);
+  line += formatMoneyField(table.rows[index].interest, c.part, groupSep, pointChar);
+  line += formatMoneyField(table.rows[index].balance, c.balance, groupSep, pointChar);
+  return line;
+}
+
+std::string scheduleListHeader(const ScheduleColumns& c) {
+  auto field = [](int id, int width) {
+    std::string t = loadText(id);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%*s", padWidth(t, width), t.c_str());
+    return std::string(buf);
+  };
+  std::string first = field(text::blank, periodWidth), second = field(text::period, periodWidth);
+  if (c.wide) {
+    first += field(text::effective, c.balance);
+    second += field(text::balance, c.balance);
+  }
+  first += field(text::principal, c.part) + field(text::interest, c.part) + field(text::balanceHead, c.balance);
+  second += field(text::payment, c.part) + field(text::payment, c.part) + field(text::balance, c.balance);
+  return first + "\n" + second;
+}
+
 std::string scheduleRefusedText() { return loadText(text::refused); }
 
 std::string scheduleFaultText(int mathErrorId) {

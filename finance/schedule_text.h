@@ -34,3 +34,16 @@ std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table
 // or the fault that stopped the computation (a MathError's id).
 std::string scheduleRefusedText();
 std::string scheduleFaultText(int mathErrorId);
+
+// The schedule window's list: its columns from the list's width in characters (wide: period,
+// balance before, principal, interest, balance after; narrow, below 52 characters: without the
+// balance before), the line of payment k (1..n) and the two-line column head ("\n" between).
+struct ScheduleColumns {
+  bool wide = true;
+  int balance = 0, part = 0;  // widths of the balance columns and of principal and interest
+  bool operator==(const ScheduleColumns&) const = default;
+};
+ScheduleColumns scheduleColumns(int widthInChars);
+std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& columns, char groupSep,
+                             char pointChar);
+std::string scheduleListHeader(const ScheduleColumns& columns);

@@ -13,6 +13,8 @@
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "engine/programs.h"
+#include "finance/gui/schedule_copy.h"
+#include "finance/gui/schedule_window.h"
 #include "platform/app_paths.h"
 #include "platform/key_click.h"
 #include "platform/pause.h"
@@ -439,6 +441,10 @@ void MainWindow::setAlwaysOnTop(bool on) {
   if (shown) show();
 }
 
+void MainWindow::openSchedule() {
+  openScheduleWindow(this, calc_.state(), face_ && face_->resources().twoColour());
+}
+
 void MainWindow::freeDrawingObjects() {
   if (face_) face_->resources().free();
 }
@@ -454,6 +460,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   setEnabled(false);
   hide();
   if (saveSettingsAndState) saveSettingsAndState();
+  // A schedule copy still pending is rendered now, for the desktop to keep after we go.
+  handOverScheduleCopy();
   freeDrawingObjects();
   if (options().keyClicks && click_) click_->stopKeySound();
   QApplication::restoreOverrideCursor();

@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void editCashFlows();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
+  // The amortisation schedule of the financial registers (menu command 7001), modal.
+  void openSchedule();
 
   // What the settings file keeps: the placement read at start, the options, the face names.
   Settings& settings() { return settings_; }

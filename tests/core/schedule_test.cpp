@@ -216,3 +216,33 @@ TEST(ScheduleText, LongestScheduleRendersWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's list: five columns from 52 characters on, four below, and the heads over them.
+TEST(ScheduleText, ListLayouts) {
+  Schedule t;
+  ASSERT_TRUE(computeSchedule(loan12(), t));
+  struct Case {
+    int width;
+    ScheduleColumns columns;
+    const char* line;
+    const char* header;
+  };
+  const Case cases[] = {
+      // r = 52 / 4 - 1, s = (52 - 2 r - 6) / 2 - 1; "Período" is wider than its 6 characters.
+      {52, {true, 12, 10}, "     1    1,000.00    -78.85    -10.00      921.15",
+       "           Efetivo Principal     Juros       Saldo\nPeríodo       Saldo Pagamento Pagamento       Saldo"},
+      {51, {false, 16, 13}, "     1       -78.85       -10.00          921.15",
+       "          Principal        Juros           Saldo\nPeríodo    Pagamento    Pagamento           Saldo"},
+      {80, {true, 19, 17}, "     1           1,000.00           -78.85           -10.00             921.15", nullptr},
+  };
+  for (const Case& c : cases) {
+    const ScheduleColumns columns = scheduleColumns(c.width);
+    EXPECT_EQ(columns, c.columns) << c.width;
+    EXPECT_EQ(scheduleListLine(t, 1, columns, ',', '.'), c.line) << c.width;
+    if (c.header) EXPECT_EQ(scheduleListHeader(columns), c.header) << c.width;
+  }
+}
+
+}  // namespace
