@@ -27,6 +27,7 @@ test-sanitize: deps
 
 bench: build
 	./$(BUILD)/tarvik_benchmarks
+	[ ! -x ./$(BUILD)/tarvik_gui_benchmarks ] || ./$(BUILD)/tarvik_gui_benchmarks
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
