@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "dialogs/gui/dialog_units.h"
@@ -122,7 +123,7 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
   // A user may make the window narrower than the summary (the list then drops a column); the
   // labels give way rather than holding the window wide.
   for (int k = 0; k < grid->count(); ++k)
-    if (QWidget* label = grid->itemAt(k)->widget()) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (QWidget* label = grid->itemAt(k)->widget()) label->setMinimumWidth(1);
 
   close_ = new QPushButton(dialogText(scheduleTemplate, 1), this);
   copy_ = new QPushButton(dialogText(scheduleTemplate, 1001), this);
@@ -153,13 +154,14 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
   header_->setObjectName(QStringLiteral("columnHeader"));
   header_->setFont(fixed);
   header_->setTextFormat(Qt::PlainText);
-  header_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  header_->setMinimumWidth(1);
 
   model_ = new ScheduleListModel(table_, groupSep_, pointChar_, this);
   list_ = new QListView(this);
   list_->setObjectName(QStringLiteral("paymentList"));
   list_->setFont(fixed);
   list_->setUniformItemSizes(true);
+  list_->setTextElideMode(Qt::ElideNone);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list_->setModel(model_);
@@ -186,7 +188,9 @@ bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
 void ScheduleWindow::updateColumns() {
   // The width in characters of the fixed-pitch font decides the layout.
   const int blank = QFontMetrics(list_->font()).horizontalAdvance(QLatin1Char(' '));
-  const int chars = blank > 0 ? list_->viewport()->width() / blank : 0;
+  // An item's text starts a focus-frame margin in from each side.
+  const int margin = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1);
+  const int chars = blank > 0 ? std::max(0, list_->viewport()->width() - margin) / blank : 0;
   const ScheduleColumns columns = scheduleColumns(chars);
   model_->setColumns(columns);
   header_->setText(qText(scheduleListHeader(columns)));
