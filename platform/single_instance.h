@@ -4,26 +4,38 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
-// One calculator per user: the first copy listens on a local socket; a later copy asks it to
-// come to the front and then exits.
+// One calculator per user: the first copy listens on a local socket in the user's private
+// runtime folder; a later copy asks it to come to the front and then exits. A copy that finds
+// no answer within a second, or a listener of another user, runs and takes the socket over.
+//
+// The protocol: the client sends one line, a message type and its argument ("activate"); the
+// first copy answers "ok" for a type it knows and "unknown" otherwise, then closes.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
+  // name: the socket's path (singleInstanceName()); empty means no guard (the copy just runs).
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
 
-  // True when this is the only copy (it now listens); false when another copy answered and
-  // was asked to come to the front.
+  // True when this copy is to run (it now listens, or cannot guard); false when another copy
+  // of this user answered and was asked to come to the front.
   bool claim();
 
  signals:
   void activationRequested();
 
  private:
+  void serve(QLocalSocket* s);
+
   QString name_;
   QLocalServer* server_ = nullptr;
 };
 
-// The socket name for this user (whose home folder is home).
-QString singleInstanceName(const QString& home);
+// The folder for the guard: runtimeDir ($XDG_RUNTIME_DIR) when it is a folder of this user that
+// nobody else may enter (0700), else tempDir/tarvik-<uid>, created 0700 when missing and taken
+// only when it passes the same check. Empty when neither can be trusted.
+QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir);
+
+// The guard's socket in the user's private runtime folder (empty: none can be trusted).
 QString singleInstanceName();

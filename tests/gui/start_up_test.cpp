@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <climits>
 #include <cstring>
 #include <QFile>
@@ -22,11 +24,13 @@ namespace {
 QString tarvikProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tarvik"); }
 
 // A home of its own for the programs these tests start: their own settings and their own
-// single-instance socket, so a calculator the developer has open does not answer them.
+// single-instance socket (in a private runtime folder), so a calculator the developer has open
+// does not answer them.
 QTemporaryDir& testHome() {
   static QTemporaryDir home;
   return home;
 }
+QString testRuntimeFolder() { return testHome().path() + QStringLiteral("/run"); }
 
 QProcess* start(const QString& program, const QStringList& args) {
   auto* p = new QProcess;
@@ -34,6 +38,7 @@ QProcess* start(const QString& program, const QStringList& args) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("HOME"), testHome().path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), testHome().path() + QStringLiteral("/.config"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), testRuntimeFolder());
   p->setProcessEnvironment(env);
   p->start(program, args);
   return p;
@@ -72,6 +77,9 @@ class StartUpTest : public QObject {
   void initTestCase() {
     gui_test::setUpSuite();
     if (!QFile::exists(tarvikProgram())) QSKIP("the tarvik program is not built");
+    QVERIFY(QDir().mkpath(testRuntimeFolder()));
+    QVERIFY(QFile::setPermissions(testRuntimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(testRuntimeFolder()));
   }
 
   void commandLineOfMoreThan261CharactersEndsSilently() {
@@ -89,7 +97,7 @@ class StartUpTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(
         [] {
           QLocalSocket probe;
-          probe.connectToServer(singleInstanceName(testHome().path()));
+          probe.connectToServer(singleInstanceName());
           return probe.waitForConnected(100);
         }(),
         5000);
@@ -116,10 +124,11 @@ class StartUpTest : public QObject {
     }
   }
 
-  // In one process: the second claim fails and the first is asked to come to the front, which
-  // restores a minimised window.
+  // In one process: the second claim (from another thread, as this one must answer) fails and
+  // the first is asked to come to the front, which restores a minimised window.
   void secondClaimActivatesTheFirst() {
-    const QString name = QStringLiteral("tarvik-test-") + QString::number(QCoreApplication::applicationPid());
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tarvik.socket"));
     SingleInstance first(name);
     QVERIFY(first.claim());
     auto w = gui_test::makeWindow();
@@ -128,8 +137,11 @@ class StartUpTest : public QObject {
     w->showMinimized();
     QTRY_VERIFY(w->isMinimized());
     QSignalSpy asked(&first, &SingleInstance::activationRequested);
-    SingleInstance second(name);
-    QVERIFY(!second.claim());
+    bool secondRuns = true;
+    std::unique_ptr<QThread> second(QThread::create([&] { secondRuns = SingleInstance(name).claim(); }));
+    second->start();
+    QTRY_VERIFY(second->isFinished());
+    QVERIFY(!secondRuns);
     QTRY_COMPARE(asked.count(), 1);
     QTRY_VERIFY(!w->isMinimized());
   }
