@@ -25,6 +25,9 @@ constexpr int messageCaption = 31002, badCashFlows = 31101;
 constexpr int buttonIds[] = {1, 2, 120, 121, 125, 126};
 constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;
 
+constexpr Qt::WindowFlags editorFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 QString text(int control) { return dialogText(templateNumber, control); }
 
 QString fieldText(const std::string& s) { return QString::fromStdString(s); }
@@ -44,7 +47,7 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignme
 
 }  // namespace
 
-CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner), state_(s) {
+CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, editorFlags), state_(s) {
   setObjectName(QStringLiteral("EDITCF"));
   setWindowTitle(text(0));
   setFont(systemDialogFont());
@@ -184,11 +187,14 @@ void CashFlowEditor::clearAll() {
     values_[CashFlowEdits::rateSlot]->setText(fieldText(displayFieldText(state_, 0)));
     for (IntegerFieldEdit* f : counts_) f->clear();
     applyEnablingRule();
+    // The field being typed in (Alt+T) starts over as entered.
+    if (auto* f = qobject_cast<NumberFieldEdit*>(focusWidget())) f->showEntry();
   });
 }
 
 void CashFlowEditor::calculate() {
   trapped([this] {
+    commitFocusedField(this);
     WaitCursor wait;
     const CashFlowEdits e = edits();
     CashFlowSeries series;
@@ -208,6 +214,7 @@ void CashFlowEditor::calculate() {
 
 void CashFlowEditor::copyFlows() {
   trapped([this] {
+    commitFocusedField(this);
     CashFlowSeries series;
     if (expandCashFlowEdits(edits(), series) != 0) return;
     putTextOnClipboard(cashFlowCopyText(series));
@@ -215,10 +222,7 @@ void CashFlowEditor::copyFlows() {
 }
 
 void CashFlowEditor::accept() {
-  // OK taken with Enter leaves the focused field in place: what it holds counts as left.
-  QWidget* focused = focusWidget();
-  if (auto* f = qobject_cast<NumberFieldEdit*>(focused)) f->leave();
-  if (auto* f = qobject_cast<IntegerFieldEdit*>(focused)) f->leave();
+  commitFocusedField(this);
   applyCashFlowEdits(state_, edits());
   QDialog::accept();
 }

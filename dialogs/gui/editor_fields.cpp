@@ -6,6 +6,14 @@
 
 bool leavesField(const QFocusEvent* event) { return event->reason() != Qt::PopupFocusReason; }
 
+void commitFocusedField(QWidget* dialog) {
+  // Only what the user typed since entering: a command does not clear results for nothing.
+  auto* edit = qobject_cast<QLineEdit*>(dialog->focusWidget());
+  if (!edit || !edit->isModified()) return;
+  if (auto* f = qobject_cast<NumberFieldEdit*>(edit)) f->commit();
+  if (auto* f = qobject_cast<IntegerFieldEdit*>(edit)) f->leave();
+}
+
 NumberFieldEdit::NumberFieldEdit(const MachineState& s, ShownText shown, QWidget* parent)
     : QLineEdit(parent), state_(s), shown_(shown) {
   setMaxLength(NumberField::maxChars);
@@ -22,15 +30,22 @@ void NumberFieldEdit::leave() {
   emit left();
 }
 
+void NumberFieldEdit::commit() {
+  leave();
+  showEntry();
+}
+
+void NumberFieldEdit::showEntry() {
+  setText(QString::fromStdString(field_.entryText(state_)));
+  selectAll();
+}
+
 void NumberFieldEdit::showValue() {
   setText(QString::fromStdString(field_.fieldInError ? fieldErrorText() : shown_(state_, field_.workingValue)));
 }
 
 void NumberFieldEdit::focusInEvent(QFocusEvent* event) {
-  if (leavesField(event)) {
-    setText(QString::fromStdString(field_.entryText(state_)));
-    selectAll();
-  }
+  if (leavesField(event)) showEntry();
   QLineEdit::focusInEvent(event);
 }
 

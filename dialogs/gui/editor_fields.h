@@ -21,6 +21,10 @@ class NumberFieldEdit : public QLineEdit {
   void reset(Real value);
   // What losing the focus does: reads the text and shows the result.
   void leave();
+  // Reads the text as leave() does, then shows it as entered again.
+  void commit();
+  // Shows what entering the field shows, selected.
+  void showEntry();
 
  signals:
   void left();
@@ -62,3 +66,7 @@ class IntegerFieldEdit : public QLineEdit {
 
 // Whether the focus went away for good (a context menu of the field is not leaving it).
 bool leavesField(const QFocusEvent* event);
+// A command taken from the keyboard (Enter for OK, a button's Alt+letter) leaves the focus in
+// the field being typed in: what was typed there is read as if the field were left, and the
+// field stays entered.
+void commitFocusedField(QWidget* dialog);

@@ -11,9 +11,11 @@ namespace {
 constexpr int templateNumber = 5, headingText = 300;
 constexpr int firstField = 200, firstLabel = 100;
 constexpr int rowsPerColumn = 10;
+constexpr Qt::WindowFlags editorFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }  // namespace
 
-RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(owner), state_(s) {
+RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, editorFlags), state_(s) {
   setObjectName(QStringLiteral("EDITREG"));
   setWindowTitle(dialogText(templateNumber, 0));
   setFont(systemDialogFont());
@@ -50,8 +52,7 @@ RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
 }
 
 void RegisterEditor::accept() {
-  // OK taken with Enter leaves the focused field in place: what it holds counts as left.
-  if (auto* f = qobject_cast<NumberFieldEdit*>(focusWidget())) f->leave();
+  commitFocusedField(this);
   for (int k = 0; k < registerCount; ++k) state_.reg[k] = fields_[k]->field().workingValue;
   QDialog::accept();
 }

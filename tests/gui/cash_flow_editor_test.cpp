@@ -97,13 +97,24 @@ class CashFlowEditorTest : public QObject {
   void calculateShowsNpvAndIrr() {
     MachineState s;
     loadExample(s);
+    s.finI = 0.2L;
     auto e = open(s);
     QVERIFY(e);
-    QCOMPARE(e->valueField(CashFlowEdits::rateSlot)->text().trimmed(), QStringLiteral("10.00000"));
+    NumberFieldEdit* rate = e->valueField(CashFlowEdits::rateSlot);
+    QCOMPARE(rate->text().trimmed(), QStringLiteral("20.00000"));
     QCOMPARE(e->countField(1)->text(), QStringLiteral("4"));
-    QTest::mouseClick(e->button(121), Qt::LeftButton);
-    QCOMPARE(e->npvResult()->text().trimmed(), QStringLiteral("-49.04"));
+    // Alt+C while the rate is still being typed: the typed rate counts.
+    rate->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(rate, QStringLiteral("10"));
+    QTest::keyClick(rate, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(e->npvResult()->text().trimmed(), QStringLiteral("-49.04"));  // the button's click is animated
     QCOMPARE(e->irrResult()->text().trimmed(), QStringLiteral("7.71 %"));
+    QCOMPARE(rate->text(), QStringLiteral("10"));
+    // A further command with nothing typed meanwhile keeps the results.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(rate, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Period")));
+    QCOMPARE(e->npvResult()->text().trimmed(), QStringLiteral("-49.04"));
     typeInto(e->countField(0), "3", e->valueField(0));
     QCOMPARE(e->npvResult()->text(), QStringLiteral(" "));
     QCOMPARE(e->irrResult()->text(), QStringLiteral(" "));
