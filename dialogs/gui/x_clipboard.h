@@ -8,8 +8,8 @@ class Calculator;
 struct MachineState;
 
 // Puts text on the clipboard as plain text in place of what it held. Every copy of the program
-// goes through here, so that this is the one place where a pending copy of the amortisation
-// schedule is given up (the clipboard is no longer the schedule's to render).
+// goes through here; the new data replaces a pending copy of the amortisation schedule, which
+// thereby stops owning the clipboard (scheduleOwnsClipboard reads the clipboard itself).
 // ownNumber marks the text as X copied by this calculator, so that its paste reads it back with
 // its point whatever the user's separators.
 void putTextOnClipboard(const std::string& text, bool ownNumber = false);

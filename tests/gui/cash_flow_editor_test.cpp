@@ -8,6 +8,7 @@
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/editor_fields.h"
 #include "editor_test_helpers.h"
+#include "finance/gui/schedule_copy.h"
 #include "gui_fixture.h"
 
 using editor_test::typeInto;
@@ -139,8 +140,10 @@ class CashFlowEditorTest : public QObject {
     loadExample(s);
     auto e = open(s);
     QVERIFY(e);
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    copySchedule(Loan{12, 0.01L, 1000, 0, 0}, ScheduleSummary{}, ',', '.');
+    QVERIFY(scheduleOwnsClipboard());
     QTest::mouseClick(e->button(125), Qt::LeftButton);
+    QVERIFY(!scheduleOwnsClipboard());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data && data->hasFormat(QStringLiteral("text/plain")));
     QCOMPARE(data->text(), QStringLiteral("Period\tCash Flow\r\n0\t-1000\r\n1\t300\r\n2\t300\r\n3\t300\r\n4\t300\r\n"));
