@@ -44,16 +44,18 @@ TermFit termFit(const MachineState& s, Real balance) {
 // (n counts the payments amortised and is no longer 0) the balance stands just after a payment: the
 // next falls a period later and carries that period's interest. The stored payment tells which: it
 // pays off a whole number of payments either of the balance as it stands or of the balance grown by
-// a period. At low rates, or by chance, both come within the allowance for a payment keyed to the
-// cent; then the loan is still on its first payment date only when n holds that whole term, as it
-// does after the PMT key, and the balance as it stands fits the payment at least as closely.
+// a period. When both readings come within the allowance for a payment keyed to the cent (at low
+// rates, or by chance), or neither does (a payment keyed to the cent on a long loan), n decides: on
+// the first payment date it still holds the whole term of the balance as it stands, as it does
+// after the PMT key, and where both fit that reading must fit at least as closely.
 bool justAfterPayment(const MachineState& s) {
   if (s.beginMode < 1 || s.finN == 0) return false;
   const TermFit asItStands = termFit(s, s.finPV), grown = termFit(s, s.finPV * (1 + s.finI));
   const bool standsFits = asItStands.miss <= wholeAllowance, grownFits = grown.miss <= wholeAllowance;
   if (standsFits != grownFits) return grownFits;
-  if (!standsFits) return true;
-  return !(s.finN == asItStands.whole && asItStands.miss <= grown.miss);
+  const bool nHoldsTheTerm = s.finN == asItStands.whole;
+  if (!standsFits) return !nHoldsTheTerm;
+  return !(nHoldsTheTerm && asItStands.miss <= grown.miss);
 }
 }  // namespace
 

@@ -87,6 +87,10 @@ TEST(AmortKeyBegin, FirstPaymentOfAKeyedLoanCarriesNoInterest) {
       // A payment keyed to the cent at 0.01 %: after the first AMORT both readings fit within the
       // allowance, the wrong one more closely; n, no longer the term, shows the payment was made.
       {"BEG 11 n 0.01 i 1000 PV -90.95 PMT 1 AMORT 1 AMORT", "-0.09  BEGIN"},
+      // The payment keyed to the cent on a 480-payment loan: neither reading is a whole term within
+      // the allowance (479.97 and 480.59); n, holding the term, shows the loan as keyed.
+      {"BEG 480 n 0.1 i 100000 PV -262.17 PMT 12 AMORT", "-1,088.16  BEGIN"},
+      {"BEG 480 n 0.1 i 100000 PV -262.17 PMT 1 AMORT 1 AMORT", "-99.74  BEGIN"},
   };
   for (const auto& c : cases) {
     HeadlessWindow w;
