@@ -1,8 +1,15 @@
 #include "dialogs/ini_file.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <sstream>
+
+#include "dialogs/safe_file.h"
 
 namespace {
 
@@ -46,12 +53,42 @@ bool splitEntry(const std::string& line, std::string& key, std::string& value) {
 
 bool IniFile::load() {
   lines_.clear();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  parse(all.str());
+  refused_ = false;
+  FileDescriptor fd(openRegularFile(path_));
+  if (fd.get() < 0) {
+    const int error = errno;
+    return error == ENOENT ? false : refuse(path_, std::strerror(error));
+  }
+  // Never more than the limit in memory, whatever size the file claims.
+  std::string all;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(path_, std::strerror(errno));
+    if (n == 0) break;
+    all.append(buf, static_cast<std::size_t>(n));
+    if (all.size() > static_cast<std::size_t>(maxFileSize)) return refuse(path_, "larger than 1 MB");
+  }
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = std::min(all.find('\n', start), all.size());
+    const std::size_t length = end - start - (end > start && all[end - 1] == '\r' ? 1 : 0);
+    if (length > maxLineLength) return refuse(path_, "a line longer than 4096 characters");
+    start = end + 1;
+  }
+  parse(all);
   return true;
+}
+
+bool IniFile::refuse(const std::string& path, const char* why) {
+  lines_.clear();
+  refused_ = true;
+  static std::mutex toldLock;
+  static std::set<std::string> told;
+  const std::lock_guard<std::mutex> hold(toldLock);
+  if (told.insert(path).second)
+    std::fprintf(stderr, "tarvik: %s not read (%s): the defaults apply and it is not written\n", path.c_str(), why);
+  return false;
 }
 
 void IniFile::parse(const std::string& text) {
@@ -74,10 +111,8 @@ std::string IniFile::text() const {
 }
 
 bool IniFile::save() const {
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text();
-  return static_cast<bool>(out.flush());
+  if (refused_) return false;
+  return replaceFile(path_, text()).ok;
 }
 
 long IniFile::sectionLine(const std::string& section) const {

@@ -13,10 +13,18 @@ class IniFile {
   IniFile() = default;
   explicit IniFile(std::string path) : path_(std::move(path)) {}
 
-  // Reads the file; a missing or unreadable file gives an empty profile and false.
+  // Reads the file; a missing or unreadable file gives an empty profile and false. A file that
+  // exists but is not read (over maxFileSize, a line over maxLineLength, not a regular file, or
+  // not readable) is refused: a message on standard error, once per file, and save() then leaves it
+  // alone, so the defaults apply without the user's file being written over.
   bool load();
-  // Writes the file back; false when it cannot be written.
+  // Writes the file back (the whole new file or the old one stays); false when it cannot be
+  // written or was refused when it was loaded.
   bool save() const;
+  bool refused() const { return refused_; }
+
+  static constexpr long maxFileSize = 1 << 20;
+  static constexpr std::size_t maxLineLength = 4096;
   void parse(const std::string& text);
   std::string text() const;
 
@@ -38,7 +46,10 @@ class IniFile {
   // Index of the key's line within the section starting after header, or -1.
   long keyLine(long header, const std::string& key) const;
   long sectionEnd(long header) const;
+  // Marks the profile refused (and empty), tells once on standard error why; false.
+  bool refuse(const std::string& path, const char* why);
 
   std::string path_;
   std::vector<std::string> lines_;
+  bool refused_ = false;
 };

@@ -1,6 +1,12 @@
 #include "dialogs/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 TEST(IniFile, ReadsWithoutRegardToCaseAndKeepsEverythingElse) {
   IniFile ini;
@@ -41,4 +47,67 @@ TEST(IniFile, MissingFileIsEmpty) {
   EXPECT_FALSE(ini.load());
   EXPECT_EQ(ini.getString("intl", "sDecimal", "."), ".");
   EXPECT_FALSE(ini.save());
+}
+
+// A settings file too big or with too long a line is not read at all: the defaults apply, the
+// user hears of it once on standard error, and the file is not written over at the next save.
+TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
+  alarm(20);  // a pipe that blocked the open would hang here
+  char pattern[] = "/tmp/tarvik-ini-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string line = "Key=" + std::string(IniFile::maxLineLength - 4, 'x');  // exactly at the limit
+  std::string atSize = "[Options]\r\nKeyClicks=1\r\n";
+  while (atSize.size() + line.size() + 2 <= static_cast<std::size_t>(IniFile::maxFileSize)) atSize += line + "\r\n";
+  atSize += std::string(static_cast<std::size_t>(IniFile::maxFileSize) - atSize.size(), ';');
+  const struct {
+    const char* name;
+    std::string text;
+    off_t sparseSize;  // a file of this size holding only zeros, for the sizes nobody writes out
+    bool read;
+  } cases[] = {
+      {"at-limits.ini", atSize, 0, true},
+      {"one-byte-over.ini", atSize + ";", 0, false},
+      {"long-line.ini", "[Options]\r\nKeyClicks=1\r\nKey=" + std::string(IniFile::maxLineLength - 3, 'x') + "\r\n",
+       0, false},
+      {"sparse-3GB.ini", "", off_t(3) << 30, false},
+      {"pipe.ini", "", -1, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir + "/" + c.name;
+    if (c.sparseSize < 0) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.text;
+      if (c.sparseSize > 0) {
+        ASSERT_EQ(truncate(path.c_str(), c.sparseSize), 0);
+      }
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    IniFile ini(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ini.load(), c.read) << c.name;
+    IniFile again(path);
+    again.load();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ini.refused(), !c.read) << c.name;
+    EXPECT_EQ(ini.getString("Options", "KeyClicks", "0"), c.read ? "1" : "0") << c.name;
+    if (c.read) {
+      EXPECT_EQ(told, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(told.find("tarvik: " + path + " not read ("), 0u) << c.name << ": " << told;
+    EXPECT_EQ(told.find("tarvik:", 1), std::string::npos) << c.name << ": told more than once";
+    ini.setString("Options", "KeyClicks", "1");
+    EXPECT_FALSE(ini.save()) << c.name;
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_size, before.st_size) << c.name;
+    EXPECT_EQ(after.st_mtime, before.st_mtime) << c.name;
+    unlink(path.c_str());
+  }
+  alarm(0);
+  std::filesystem::remove_all(dir);
 }
