@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <QScreen>
 
+#include "dialogs/gui/about_box.h"
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/x_clipboard.h"
@@ -17,6 +18,7 @@
 #include "finance/gui/schedule_window.h"
 #include "platform/app_paths.h"
 #include "platform/key_click.h"
+#include "platform/machine_facts.h"
 #include "platform/pause.h"
 #include "platform/user_conventions.h"
 #include "window/accelerators.h"
@@ -190,6 +192,11 @@ bool MainWindow::viewerCommand(int id) {
   return true;
 }
 
+void MainWindow::showAbout() {
+  AboutBox box(readMachineFacts(), calc_.state().thousandsSep, this);
+  box.exec();
+}
+
 void MainWindow::pressKey(KeyButton*, KeyCode code) {
   const bool running = calc_.state().runState == run::running;
   if (!running) setFocus();
@@ -255,6 +262,10 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   }
   if (menuCommand && menuCommand(id)) return;
   if (viewerCommand(id)) return;
+  if (id == aboutCommand) {
+    showAbout();
+    return;
+  }
 
   KeyButton* key = face_ && id >= 10 && id < 50 ? face_->keyOf(id) : nullptr;
   if (!key) {

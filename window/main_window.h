@@ -40,6 +40,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // The menu's viewer commands (7002, 7003, 7004): opens the viewer, or closes it when it is
   // open. False for any other id.
   bool viewerCommand(int id);
+  // The about box (menu command 6004), modal.
+  void showAbout();
   // The viewer handle a viewer command opens and closes (nullptr for any other id).
   QPointer<QWidget>* viewerHandle(int id);
   // Reads the user's separators and brings the display text in line with them.

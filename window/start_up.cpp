@@ -1,10 +1,13 @@
 #include "window/start_up.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QScreen>
 #include <clocale>
 
 #include "dialogs/gui/ctl3d_binding.h"
+#include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -32,13 +35,34 @@ void prepareApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 }
 
-StartedProgram startProgram(const QStringList& arguments, int& exitCode) {
+namespace {
+
+// The splash, shown and painted before the start-up goes on: its time on the screen counts from then.
+std::unique_ptr<SplashWindow> showSplash() {
+  auto splash = std::make_unique<SplashWindow>();
+  splash->show();
+  QElapsedTimer waited;
+  waited.start();
+  // Until the window system has mapped it (it answers within milliseconds; waiting blocks, never spins).
+  while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 500)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+  splash->repaint();
+  return splash;
+}
+
+}  // namespace
+
+StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool minimised) {
   exitCode = 0;
   StartedProgram p;
   p.guard = std::make_unique<SingleInstance>(singleInstanceName());
   if (!p.guard->claim()) return {};
 
-  // The splash window and the settings with the autosave come here.
+  // The splash shows before the settings are read; a calculator started minimised has none.
+  // It goes with the start-up when that fails.
+  std::unique_ptr<SplashWindow> splash = minimised ? nullptr : showSplash();
+
+  // The settings with the autosave come here.
 
   const QString commandLine = arguments.join(QLatin1Char(' '));
   if (commandLine.size() > maxCommandLine) return {};
@@ -62,8 +86,15 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode) {
   window->move(area.x() + at.x, area.y() + at.y);
   QObject::connect(p.guard.get(), &SingleInstance::activationRequested, window.get(),
                    &MainWindow::activateFromOtherCopy);
-  window->show();
+  if (minimised)
+    window->showMinimized();
+  else
+    window->show();
   p.window = std::move(window);
+  if (splash) {
+    p.splash = splash.release();
+    p.splash->startUpComplete();
+  }
   return p;
 }
 

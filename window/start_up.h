@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,6 +8,8 @@
 #include "dialogs/settings.h"
 #include "platform/single_instance.h"
 #include "window/main_window.h"
+
+class SplashWindow;
 
 // The saved placement when it fits the screen, else 16, 16 and ten sixteenths of the screen.
 Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeight);
@@ -28,10 +31,13 @@ struct StartedProgram {
   std::unique_ptr<MainWindow> window;
   // Whether the three-dimensional control library was taken (released when the loop ends).
   bool ctl3dRegistered = false;
+  // The splash while it waits out its time on the screen (it closes itself).
+  QPointer<SplashWindow> splash;
 };
 // The start-up up to the shown window. No window means the program ends with exitCode (a
-// second copy, a command line too long, a start-up error).
-StartedProgram startProgram(const QStringList& arguments, int& exitCode);
+// second copy, a command line too long, a start-up error). A calculator started minimised
+// shows no splash.
+StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool minimised = false);
 
 // The program: from the single-instance guard to the end of the event loop.
 int runTarvik(int argc, char** argv);

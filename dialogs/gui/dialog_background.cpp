@@ -8,12 +8,18 @@
 
 namespace {
 
-// A bitmap of the resources, kept in the pixmap cache, which Qt empties before it goes.
-QPixmap picture(const QString& name) {
+// The pictures, compiled in: the splash needs them at the very start, before any image reader
+// has been set up. Kept in the pixmap cache, which Qt empties before it goes.
+#include "resources/bitmaps/dlgbk.xpm"
+#include "resources/bitmaps/grate.xpm"
+#include "resources/bitmaps/title.xpm"
+#include "resources/icons/tarvik.xpm"
+
+QPixmap picture(const QString& key, const char* const xpm[]) {
   QPixmap pm;
-  if (!QPixmapCache::find(name, &pm)) {
-    pm.load(QStringLiteral(":/res/") + name);
-    QPixmapCache::insert(name, pm);
+  if (!QPixmapCache::find(key, &pm)) {
+    pm = QPixmap(xpm);
+    QPixmapCache::insert(key, pm);
   }
   return pm;
 }
@@ -24,7 +30,7 @@ constexpr int dialogKind = 4;
 
 }  // namespace
 
-void paintDialogTile(QPainter& p, const QRect& rect) { p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk")))); }
+void paintDialogTile(QPainter& p, const QRect& rect) { p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk"), dlgbk))); }
 
 void paintRaisedFrame(QPainter& p, const QRect& r) {
   const QColor white(255, 255, 255), grey(128, 128, 128);
@@ -39,15 +45,15 @@ void paintIconBox(QPainter& p, const QRect& box) {
   p.save();
   // The shadow darkens what lies under it through the checkerboard, as an AND of the pattern would.
   p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p.fillRect(QRect(box.left() + shift, box.top() + shift, size, size), QBrush(picture(QStringLiteral("GRATE"))));
+  p.fillRect(QRect(box.left() + shift, box.top() + shift, size, size), QBrush(picture(QStringLiteral("GRATE"), grate)));
   p.restore();
-  p.drawPixmap(QRect(box.left(), box.top(), size, size), picture(QStringLiteral("TARVIK")).scaled(32, 32));
+  p.drawPixmap(QRect(box.left(), box.top(), size, size), picture(QStringLiteral("TARVIK"), tarvik).scaled(32, 32));
 }
 
 void paintTitleBox(QPainter& p, const QRect& box) {
   p.save();
   p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p.drawPixmap(box, picture(QStringLiteral("title")));
+  p.drawPixmap(box, picture(QStringLiteral("title"), title));
   p.restore();
 }
 

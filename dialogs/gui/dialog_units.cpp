@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QWidget>
 
 #include "resources/strings.h"
 
@@ -21,4 +22,11 @@ QFont systemDialogFont(int pointSize) {
 
 QString dialogText(int templateNumber, int control) {
   return QString::fromStdString(loadText(dialogTextNumber(templateNumber, control)));
+}
+
+DialogUnits applyTemplate(QWidget& window, int width, int height, const QFont& font) {
+  window.setFont(font);
+  const DialogUnits du(font);
+  window.setFixedSize(du.size(width, height));
+  return du;
 }

@@ -28,5 +28,10 @@ class DialogUnits {
 // The font of a dialog that names none (the system's own dialog font), at that point size.
 QFont systemDialogFont(int pointSize = 10);
 
+class QWidget;
+// Gives a window the template's font (the system dialog font when none is named) and its size
+// in dialog units; returns the units for placing its controls.
+DialogUnits applyTemplate(QWidget& window, int width, int height, const QFont& font = systemDialogFont());
+
 // A dialog template's caption (control 0) or control text from the string table.
 QString dialogText(int templateNumber, int control);

@@ -98,10 +98,7 @@ void RegisterViewer::build() {
   static const char* const names[] = {"stackViewer", "financialViewer", "statisticsViewer"};
   setObjectName(QLatin1String(names[static_cast<int>(kind_)]));
   setWindowTitle(dialogText(t.number, 0));
-  const QFont dialogFont = systemDialogFont();
-  setFont(dialogFont);
-  const DialogUnits du(dialogFont);
-  setFixedSize(du.size(t.width, t.height));
+  const DialogUnits du = applyTemplate(*this, t.width, t.height);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
   fieldCount_ = t.rows;

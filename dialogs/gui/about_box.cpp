@@ -1,0 +1,83 @@
+#include "dialogs/gui/about_box.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+
+#include "dialogs/gui/dialog_units.h"
+#include "engine/formatter.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr int aboutTemplate = 2;
+
+QString text(int number) { return QString::fromStdString(loadText(number)); }
+
+}  // namespace
+
+std::array<QString, 4> aboutFactTexts(const MachineFacts& facts, char thousandsSep) {
+  const QString livre = text(20004);
+  // " : " with the volume in place of its first character, as a drive letter would stand there.
+  QString volume = text(20022);
+  volume.replace(0, 1, facts.volume);
+  return {text(facts.coprocessor ? 20010 : 20009),
+          QString::fromStdString(groupThousands(std::to_string(facts.freeMemory), thousandsSep)) + text(20023),
+          volume + QString::number(facts.volumeFreePercent) + livre,
+          QString::number(std::min(facts.filesFreePercent, facts.mappingsFreePercent)) + livre};
+}
+
+AboutBox::AboutBox(const MachineFacts& facts, char thousandsSep, QWidget* owner)
+    : TiledDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("aboutBox"));
+  setModal(true);
+  setWindowTitle(dialogText(aboutTemplate, 0));
+  const DialogUnits du = applyTemplate(*this, 157, 110);
+  iconBox_ = du.rect(6, 6, 30, 30);
+  titleBox_ = du.rect(42, 6, 60, 30);
+
+  // The bold face of every text, no taller than the facts' fields.
+  const int factHeight = du.y(10);
+  QFont aboutFont;
+  aboutFont.setStyleHint(QFont::SansSerif);
+  aboutFont.setWeight(QFont::Bold);
+  aboutFont.setPixelSize(std::min(15, factHeight));
+
+  addText(105, du.rect(6, 40, 145, 10), Qt::AlignHCenter, dialogText(aboutTemplate, 105))->setFont(aboutFont);
+  const std::array<QString, 4> facts4 = aboutFactTexts(facts, thousandsSep);
+  const int labels[] = {110, 112, 113, 115}, values[] = {1001, 1003, 1004, 1006};
+  for (int i = 0; i < 4; ++i) {
+    const int top = 54 + i * 13;
+    addText(labels[i], du.rect(2, top, 92, 10), Qt::AlignRight, dialogText(aboutTemplate, labels[i]))
+        ->setFont(aboutFont);
+    addText(values[i], du.rect(97, top, 58, 10), Qt::AlignLeft, facts4[i])->setFont(aboutFont);
+  }
+
+  auto* ok = new QPushButton(dialogText(aboutTemplate, 1), this);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setDefault(true);
+  ok->setGeometry(du.rect(117, 6, 34, 14));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QLabel* AboutBox::addText(int control, const QRect& rect, Qt::Alignment alignment, const QString& t) {
+  auto* label = new QLabel(t, this);
+  label->setObjectName(QStringLiteral("control%1").arg(control));
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  label->setGeometry(rect);
+  return label;
+}
+
+QString AboutBox::controlText(int control) const {
+  const auto* label = findChild<QLabel*>(QStringLiteral("control%1").arg(control));
+  return label ? label->text() : QString();
+}
+
+void AboutBox::paintEvent(QPaintEvent* event) {
+  TiledDialog::paintEvent(event);
+  QPainter p(this);
+  paintRaisedFrame(p, rect());
+  paintIconBox(p, iconBox_);
+  paintTitleBox(p, titleBox_);
+}

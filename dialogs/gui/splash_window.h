@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// The window in the middle of the screen while the program starts: icon, title picture and the
+// notice. Once start-up is complete it stays until it has been on the screen 2.5 seconds; the
+// calculator takes no input until then but keeps painting, and nothing spins meanwhile.
+class SplashWindow : public QWidget {
+ public:
+  // Milliseconds of a steady clock; a test gives its own.
+  using Clock = std::function<qint64()>;
+  static constexpr int minimumShownMs = 2500;
+
+  explicit SplashWindow(Clock clock = {});
+  ~SplashWindow() override;
+
+  // Start-up is complete: goes at once when it has been shown long enough, else when it has.
+  void startUpComplete();
+  // Whether user input is being held off.
+  bool holdingInput() const { return holding_; }
+  // When the splash was first painted (-1 before).
+  qint64 drawnAt() const { return drawnAt_; }
+  const QFont& noticeFont() const { return noticeFont_; }
+  const QRect& noticeBox() const { return noticeBox_; }
+  // What the timer does when it fires: goes if the time is up, else waits the rest.
+  void closeIfDue();
+  // How long the splash is still waiting (0 when it is not).
+  int waitLeftMs() const { return timer_.isActive() ? timer_.interval() : 0; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void chooseNoticeFont(int templateUnitHeight);
+  void holdInput(bool on);
+
+  Clock clock_;
+  QTimer timer_;
+  QRect iconBox_, titleBox_, noticeBox_;
+  QFont noticeFont_;
+  qint64 drawnAt_ = -1;
+  bool complete_ = false;
+  bool holding_ = false;
+};
