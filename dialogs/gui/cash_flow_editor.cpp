@@ -82,6 +82,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
       label(flows, text(timesText), du.rect(valueLeft + 63, top, 8, 12), Qt::AlignCenter);
       auto* count = new IntegerFieldEdit(false, flows);
       count->setObjectName(QStringLiteral("field%1").arg(400 + k));
+      count->setAccessibleName(text(countHeadingText) + QLatin1Char(' ') + name->text());
       count->setGeometry(du.rect(valueLeft + 72, top, 16, 12));
       if (state_.nj[k] != 0) count->setText(QString::number(state_.nj[k]));
       values_[k] = value;
