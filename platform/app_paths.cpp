@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "dialogs/settings.h"
+#include "resources/strings.h"
 
 QString configFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -17,3 +19,12 @@ QString settingsFilePath() { return QDir(configFolder()).filePath(QString::fromS
 QString autosaveFilePath() { return QDir(configFolder()).filePath(QString::fromStdString(autosaveFileName())); }
 
 QString programDirectory() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+
+QString locateHelpFile(const QString& programDir) {
+  const QString name = QString::fromStdString(loadText(11007));
+  for (const QString& path : {programDir + name, programDir + QStringLiteral("../share/tarvik/") + name}) {
+    const QFileInfo file(path);
+    if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
+  }
+  return {};
+}

@@ -11,3 +11,6 @@ QString autosaveFilePath();
 // The folder of the program's executable, ending in "/": the help file and the companion
 // programs are looked for there.
 QString programDirectory();
+// The help file beside the executable (the build tree), else in ../share/tarvik (installed);
+// empty when neither exists.
+QString locateHelpFile(const QString& programDir);

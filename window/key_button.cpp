@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCursor>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QFontMetrics>
 #include <QPainter>
@@ -45,8 +46,7 @@ KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resour
   static const QCursor hand(QPixmap(handCursor), 6, 0);
   setCursor(hand);
   setObjectName(QStringLiteral("key%1").arg(code));
-  setText(caption);
-  updateAccessibleName();
+  setCaption(caption);
 }
 
 bool KeyButton::event(QEvent* e) {
@@ -60,6 +60,9 @@ bool KeyButton::event(QEvent* e) {
 void KeyButton::setCaption(const QString& caption) {
   if (caption == text()) return;
   setText(caption);
+  // The underlined letter is a calculator key without Alt (the accelerator table); Alt with a
+  // letter belongs to the menus, so the button keeps no shortcut of its own.
+  setShortcut(QKeySequence());
   updateAccessibleName();
   update();
 }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QScreen>
+#include <QWindow>
 
 #include "dialogs/gui/about_box.h"
 #include "dialogs/gui/cash_flow_editor.h"
@@ -21,10 +22,12 @@
 #include "platform/machine_facts.h"
 #include "platform/pause.h"
 #include "platform/user_conventions.h"
+#include "resources/menu.h"
 #include "window/accelerators.h"
 #include "window/display_widget.h"
 #include "window/face_widget.h"
 #include "window/key_button.h"
+#include "window/menus.h"
 
 namespace {
 
@@ -78,6 +81,7 @@ bool MainWindow::create() {
   }
   setWindowIcon(QIcon(QPixmap(minimisedIcon)));
   click_ = new KeyClick(this);
+  menus_ = new Menus(*this);
 
   connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
   connect(face_, &FaceWidget::keyPressedLook, this, &MainWindow::keyPressedLook);
@@ -88,7 +92,7 @@ bool MainWindow::create() {
   connect(face_, &FaceWidget::helpClicked, this, [this](int id) {
     if (!helpMode) return;
     if (showHelp) showHelp(id, 0);
-    helpMode = false;
+    setHelpMode(false);
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) freeDrawingObjects();
@@ -202,7 +206,7 @@ void MainWindow::pressKey(KeyButton*, KeyCode code) {
   if (!running) setFocus();
   if (helpMode) {
     if (showHelp) showHelp(code, 0);
-    helpMode = false;
+    setHelpMode(false);
     return;
   }
   playClick();
@@ -249,9 +253,11 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   }
   if (helpMode) {
     if (showHelp) showHelp(id, id);
-    helpMode = false;
+    setHelpMode(false);
     return;
   }
+  // A PC key for a menu item prepares the menu as opening it would: a running program stops.
+  if (fromKeyboard && menuItemText(id) && s.runState == run::running) stopProgram();
   if (id == command::copy) {
     copyX();
     return;
@@ -308,13 +314,11 @@ void MainWindow::previewProgramLine() {
 
 void MainWindow::character(int c) {
   if (c == 27 && helpMode) {
-    helpMode = false;
-    unsetCursor();
+    setHelpMode(false);
     return;
   }
   if (calc_.state().runState == run::running) {
-    calc_.stopProgram();
-    updateProgramTimer();
+    stopProgram();
     return;
   }
   if (calc_.state().entryState == ErrorShown) {
@@ -322,6 +326,16 @@ void MainWindow::character(int c) {
     return;
   }
   QApplication::beep();
+}
+
+void MainWindow::setHelpMode(bool on) {
+  helpMode = on;
+  helpCursor_.set(on);
+}
+
+void MainWindow::stopProgram() {
+  calc_.stopProgram();
+  updateProgramTimer();
 }
 
 void MainWindow::copyX() { copyXToClipboard(calc_.state()); }
@@ -389,6 +403,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* k = static_cast<QKeyEvent*>(event);
   // Alt with a key belongs to the menus.
   if (k->modifiers() & Qt::AltModifier) return false;
+  if (k->key() == Qt::Key_F1) {
+    if (menus_) menus_->helpKey(k->modifiers() & Qt::ShiftModifier);
+    return true;
+  }
   const int id = acceleratorCommand(k->key(), k->modifiers(), k->text());
   if (id != 0) {
     command(id, nullptr, true);
@@ -445,11 +463,17 @@ void MainWindow::activateFromOtherCopy() {
 
 void MainWindow::setAlwaysOnTop(bool on) {
   options().alwaysOnTop = on;
-  if (on == bool(windowFlags() & Qt::WindowStaysOnTopHint)) return;
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  // Changing a window's flags hides it.
-  if (shown) show();
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  if (flags == windowFlags()) return;
+  if (QWindow* native = windowHandle()) {
+    // Told to the window system as it is: setWindowFlags would make a new native window (hidden,
+    // with another id than the one the conversion calculator was given).
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
 }
 
 void MainWindow::openSchedule() {
@@ -465,8 +489,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  setHelpMode(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   destroyed_ = true;
+  if (menus_) menus_->closeHelp();
   programTimer_.stop();
   setEnabled(false);
   hide();

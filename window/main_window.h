@@ -11,10 +11,12 @@
 #include "engine/calculator.h"
 #include "engine/display_control.h"
 #include "dialogs/settings.h"
+#include "window/help_mode.h"
 
 class FaceWidget;
 class KeyButton;
 class KeyClick;
+class Menus;
 
 // The calculator's frame "Tarvik": the face, and the one place where clicks, PC keys and the
 // keys of a running program become calculator keys.
@@ -29,6 +31,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
 
   Calculator& calculator() { return calc_; }
   FaceWidget* face() const { return face_; }
+  Menus* menus() const { return menus_; }
 
   // One calculator key, from a key window (click, PC key or program step).
   void pressKey(KeyButton* key, KeyCode code);
@@ -60,6 +63,11 @@ class MainWindow : public QMainWindow, public CalcWindow {
   Options& options() { return settings_.options; }
   // Sets the always-on-top option and makes the window stay on top of others, or not, at once.
   void setAlwaysOnTop(bool on);
+
+  // Context help mode (with its cursor): the next key, command or click shows help instead.
+  void setHelpMode(bool on);
+  // Stops a running program (a menu opened, a key typed).
+  void stopProgram();
 
   // Flags of the window.
   bool helpMode = false;
@@ -99,6 +107,9 @@ class MainWindow : public QMainWindow, public CalcWindow {
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Nothing on the frame shows the focus: a key taking it back must not repaint the menu bar.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
 
  private:
   // A character that no accelerator took.
@@ -118,6 +129,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   Calculator calc_;
   FaceWidget* face_ = nullptr;
   KeyClick* click_ = nullptr;
+  Menus* menus_ = nullptr;
+  HelpModeCursor helpCursor_;
   QTimer programTimer_;
   int pumpedPauses_ = 0;
   bool destroyed_ = false;

@@ -84,6 +84,8 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   const Placement at = checkPlacement(Placement{}, area.width(), area.height());
   window->resize(at.width, at.height);
   window->move(area.x() + at.x, area.y() + at.y);
+  // The option as the settings left it, before the window is first shown.
+  window->setAlwaysOnTop(window->options().alwaysOnTop);
   QObject::connect(p.guard.get(), &SingleInstance::activationRequested, window.get(),
                    &MainWindow::activateFromOtherCopy);
   if (minimised)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <clocale>
@@ -58,9 +59,15 @@ inline std::unique_ptr<MainWindow> makeWindow(int width = 640, int height = 480)
   auto w = std::make_unique<MainWindow>();
   if (!w->create()) return nullptr;
   w->setMinimumSize(0, 0);
-  w->resize(width, height);
+  // The menu bar takes its height from the window, not from the face.
+  const QSize face(width, height);
+  w->resize(width, height + w->menuBar()->sizeHint().height());
   w->show();
   if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+  if (w->face()->size() != face) {
+    w->resize(w->size() + face - w->face()->size());
+    if (!QTest::qWaitFor([&] { return w->face()->size() == face; })) return nullptr;
+  }
   return w;
 }
 

@@ -1,0 +1,147 @@
+#include "platform/help_viewer.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "resources/strings.h"
+
+namespace {
+
+QString text(int number) { return QString::fromStdString(loadText(number)); }
+
+QString fill(int number, const QString& value) {
+  QString t = text(number);
+  t.replace(QStringLiteral("%s"), value);
+  return t;
+}
+
+const QString indexAnchor = QStringLiteral("ctx-index");
+
+}  // namespace
+
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("helpViewer"));
+  setWindowTitle(text(6014));
+  backButton_ = new QPushButton(text(6015), this);
+  forwardButton_ = new QPushButton(text(6016), this);
+  indexButton_ = new QPushButton(text(6017), this);
+  auto* searchLabel = new QLabel(text(6018), this);
+  searchField_ = new QLineEdit(this);
+  searchLabel->setBuddy(searchField_);
+  browser_ = new QTextBrowser(this);
+  browser_->setOpenLinks(false);
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(backButton_);
+  bar->addWidget(forwardButton_);
+  bar->addWidget(indexButton_);
+  bar->addSpacing(12);
+  bar->addWidget(searchLabel);
+  bar->addWidget(searchField_, 1);
+  auto* column = new QVBoxLayout(this);
+  column->addLayout(bar);
+  column->addWidget(browser_, 1);
+
+  connect(backButton_, &QPushButton::clicked, this, &HelpViewer::back);
+  connect(forwardButton_, &QPushButton::clicked, this, &HelpViewer::forward);
+  connect(indexButton_, &QPushButton::clicked, this, &HelpViewer::showIndex);
+  connect(searchField_, &QLineEdit::returnPressed, this, [this] { search(searchField_->text()); });
+  connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+  resize(560, 480);
+  render();
+}
+
+void HelpViewer::open(const QString& path, const QString& anchor) {
+  const QDateTime modified = QFileInfo(path).lastModified();
+  if (path != path_ || modified != readAt_) {
+    path_ = path;
+    readAt_ = modified;
+    file_.load(path);
+    history_.clear();
+    at_ = -1;
+  }
+  int topic = file_.topicOf(anchor);
+  if (topic < 0) topic = file_.topicOf(indexAnchor);
+  if (topic < 0 && file_.loaded()) topic = 0;
+  go(Page{topic, {}});
+  if (topic >= 0 && anchor != file_.topics()[topic].anchors.value(0)) browser_->scrollToAnchor(anchor);
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void HelpViewer::showIndex() {
+  const int topic = file_.topicOf(indexAnchor);
+  if (topic >= 0) go(Page{topic, {}});
+}
+
+void HelpViewer::search(const QString& query) {
+  if (query.trimmed().isEmpty()) return;
+  go(Page{-1, query.trimmed()});
+}
+
+void HelpViewer::back() {
+  if (at_ <= 0) return;
+  --at_;
+  render();
+}
+
+void HelpViewer::forward() {
+  if (at_ + 1 >= history_.size()) return;
+  ++at_;
+  render();
+}
+
+int HelpViewer::currentTopic() const { return at_ >= 0 ? history_[at_].topic : -1; }
+
+void HelpViewer::go(const Page& page) {
+  if (at_ >= 0 && history_[at_].topic == page.topic && history_[at_].query == page.query) {
+    render();
+    return;
+  }
+  history_.erase(history_.begin() + (at_ + 1), history_.end());
+  history_ << page;
+  at_ = static_cast<int>(history_.size()) - 1;
+  render();
+}
+
+void HelpViewer::render() {
+  const Page page = at_ >= 0 ? history_[at_] : Page{};
+  if (!file_.loaded()) {
+    browser_->setPlainText(fill(6021, path_));
+  } else if (page.topic >= 0) {
+    browser_->setHtml(file_.page(page.topic));
+  } else {
+    const QList<int> found = file_.search(page.query);
+    QString body = QStringLiteral("<h2>") + fill(found.isEmpty() ? 6019 : 6020, page.query.toHtmlEscaped()) +
+                   QStringLiteral("</h2><ul>");
+    for (int t : found) {
+      const HelpTopic& topic = file_.topics()[t];
+      body += QStringLiteral("<li><a href=\"topic:%1\">%2</a></li>").arg(t).arg(topic.title.toHtmlEscaped());
+    }
+    browser_->setHtml(file_.pageWithBody(body + QStringLiteral("</ul>")));
+  }
+  backButton_->setEnabled(at_ > 0);
+  forwardButton_->setEnabled(at_ + 1 < history_.size());
+  indexButton_->setEnabled(file_.topicOf(indexAnchor) >= 0);
+}
+
+void HelpViewer::followLink(const QUrl& url) {
+  // Only links between topics: the help never opens anything outside its file.
+  int topic = -1;
+  if (url.scheme() == QLatin1String("topic")) {
+    bool ok = false;
+    topic = url.path().toInt(&ok);
+    if (!ok || topic >= file_.topics().size()) topic = -1;
+  } else if (url.scheme().isEmpty() && url.path().isEmpty()) {
+    topic = file_.topicOf(url.fragment());
+  }
+  if (topic >= 0) go(Page{topic, {}});
+}

@@ -1,0 +1,224 @@
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "gui_fixture.h"
+#include "platform/app_paths.h"
+#include "platform/help_file.h"
+#include "platform/help_viewer.h"
+#include "window/caption_label.h"
+#include "window/menus.h"
+
+namespace {
+
+// A calculator whose program folder holds the program's help file (or nothing).
+struct Calc {
+  std::unique_ptr<MainWindow> w = gui_test::makeWindow();
+  QTemporaryDir dir;
+  explicit Calc(bool withHelpFile = true) {
+    if (withHelpFile) QFile::copy(QStringLiteral(TARVIK_HELP_FILE), dir.filePath(QStringLiteral("tarvik.hlp")));
+    w->menus()->setProgramDirectory(dir.path() + QLatin1Char('/'));
+  }
+  HelpViewer* viewer() { return w->menus()->helpViewer(); }
+  // The first anchor of the topic shown, or "" when no help window is open.
+  QString shownAnchor() {
+    HelpViewer* v = viewer();
+    if (!v || !v->isVisible() || v->currentTopic() < 0) return {};
+    return v->helpFile().topics()[v->currentTopic()].anchors.value(0);
+  }
+  void enterHelpMode(const QString& how) {
+    if (how == QLatin1String("menu"))
+      w->menus()->action(6002)->trigger();
+    else
+      gui_test::type(*w, Qt::Key_F1, Qt::ShiftModifier);
+  }
+};
+
+}  // namespace
+
+class HelpTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { gui_test::setUpSuite(); }
+
+  // In help mode the next key, command or click opens its topic and does nothing else: no key
+  // action, no click (a click that cannot play would switch the option off), the mode and its
+  // cursor gone.
+  void helpModeShowsTheNextItem_data() {
+    QTest::addColumn<QString>("enter");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("anchor");
+    for (const char* enter : {"menu", "Shift+F1"}) {
+      QTest::addRow("%s, PV clicked", enter) << enter << "click 13" << "ctx-13";
+      QTest::addRow("%s, PV typed", enter) << enter << "type P" << "ctx-13";
+    }
+    QTest::newRow("ENTER typed") << "menu" << "type Enter" << "ctx-36";
+    QTest::newRow("display clicked") << "menu" << "display" << "ctx-5003";
+    QTest::newRow("AMORT caption clicked") << "menu" << "label 4211" << "ctx-4211";
+    QTest::newRow("BOND title clicked") << "menu" << "label 5000" << "ctx-5000";
+    QTest::newRow("Copy chosen") << "menu" << "command 2001" << "ctx-2001";
+    QTest::newRow("Sair chosen") << "menu" << "command 1003" << "ctx-1003";
+    QTest::newRow("Index chosen") << "Shift+F1" << "command 6001" << "ctx-index";
+    QTest::newRow("Help on help chosen") << "menu" << "command 6003" << "ctx-helponhelp";
+  }
+  void helpModeShowsTheNextItem() {
+    QFETCH(QString, enter);
+    QFETCH(QString, item);
+    QFETCH(QString, anchor);
+    Calc c;
+    MainWindow& w = *c.w;
+    gui_test::typeText(w, QStringLiteral("7"));
+    w.options().keyClicks = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("nothing"));
+    const MachineState before = w.calculator().state();
+    c.enterHelpMode(enter);
+    QVERIFY(w.helpMode);
+    QVERIFY(QApplication::overrideCursor());
+
+    const QStringList what = item.split(QLatin1Char(' '));
+    const int n = what.value(1).toInt();
+    if (what[0] == QLatin1String("click"))
+      gui_test::click(w, n);
+    else if (what[0] == QLatin1String("type"))
+      gui_test::type(w, what[1] == QLatin1String("P") ? Qt::Key_P : Qt::Key_Return, Qt::NoModifier,
+                     what[1] == QLatin1String("P") ? QStringLiteral("p") : QStringLiteral("\r"));
+    else if (what[0] == QLatin1String("display"))
+      QTest::mouseClick(w.face()->displayWindow(), Qt::LeftButton);
+    else if (what[0] == QLatin1String("label"))
+      QTest::mouseClick(w.face()->label(n), Qt::LeftButton);
+    else
+      w.menus()->action(n)->trigger();
+
+    QCOMPARE(c.shownAnchor(), anchor);
+    QVERIFY(!w.helpMode);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.options().keyClicks);
+    const MachineState& after = w.calculator().state();
+    QCOMPARE(gui_test::displayText(w), QStringLiteral("7."));
+    QCOMPARE(after.entryState, before.entryState);
+    QCOMPARE(double(after.stackY), double(before.stackY));
+    QCOMPARE(double(after.finPV), double(before.finPV));
+  }
+
+  void escapeLeavesHelpMode() {
+    Calc c;
+    c.enterHelpMode(QStringLiteral("Shift+F1"));
+    gui_test::type(*c.w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QVERIFY(!c.w->helpMode);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!c.viewer());
+    gui_test::typeText(*c.w, QStringLiteral("3"));
+    QCOMPARE(gui_test::displayText(*c.w), QStringLiteral("3."));
+  }
+
+  // F1 opens the index; without a help file F1 and Shift+F1 do nothing at all.
+  void f1Key() {
+    Calc with;
+    gui_test::type(*with.w, Qt::Key_F1);
+    QCOMPARE(with.shownAnchor(), QStringLiteral("ctx-index"));
+    Calc without(false);
+    gui_test::type(*without.w, Qt::Key_F1);
+    gui_test::type(*without.w, Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(!without.viewer());
+    QVERIFY(!without.w->helpMode);
+  }
+
+  // F1 on a highlighted menu item closes the menu and opens that item's topic.
+  void f1OnAMenuItem() {
+    Calc c;
+    QMenu* edit = c.w->menus()->popup(1);
+    edit->popup(c.w->mapToGlobal(QPoint(10, 10)));
+    edit->setActiveAction(c.w->menus()->action(2001));
+    QTest::keyClick(edit, Qt::Key_F1);
+    QVERIFY(!edit->isVisible());
+    QTRY_COMPARE(c.shownAnchor(), QStringLiteral("ctx-2001"));
+    QVERIFY(!c.w->helpMode);
+  }
+
+  // One window serves every request; Back, Forward and Index walk the topics seen.
+  void oneWindowWithHistory() {
+    Calc c;
+    c.w->showHelp(13, 0);
+    HelpViewer* v = c.viewer();
+    c.w->showHelp(0, 6001);
+    c.w->showHelp(4211, 0);
+    QCOMPARE(c.viewer(), v);
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-4211"));
+    v->back();
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+    v->back();
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-13"));
+    auto* backButton = v->findChildren<QPushButton*>().value(0);
+    QVERIFY(!backButton->isEnabled());
+    v->forward();
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+    // A link in the topic leads to its target.
+    c.w->showHelp(13, 0);
+    emit v->browser()->anchorClicked(QUrl(QStringLiteral("#ctx-4213")));
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-4213"));
+    v->showIndex();
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+    // A context without a topic shows the index.
+    c.w->showHelp(9999, 0);
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+  }
+
+  // The search lists the topics that hold every word, whatever the case and the accents.
+  void searchFindsWords_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("notFound");
+    QTest::newRow("one word") << "valor presente" << "ctx-13" << "ctx-17";
+    QTest::newRow("accents ignored") << "AMORTIZACAO" << "ctx-7001" << "ctx-17";
+    QTest::newRow("no topic") << "xylofone" << "" << "ctx-index";
+  }
+  void searchFindsWords() {
+    QFETCH(QString, query);
+    QFETCH(QString, found);
+    QFETCH(QString, notFound);
+    Calc c;
+    c.w->showHelp(0, 6001);
+    HelpViewer* v = c.viewer();
+    auto* field = v->findChild<QLineEdit*>();
+    field->setText(query);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(v->currentTopic(), -1);
+    QStringList listed;
+    for (int t : v->helpFile().search(query)) listed << v->helpFile().topics()[t].anchors.value(0);
+    if (!found.isEmpty()) QVERIFY2(listed.contains(found), qPrintable(listed.join(' ')));
+    QVERIFY(!listed.contains(notFound));
+    QCOMPARE(listed.isEmpty(), found.isEmpty());
+    const QString page = v->browser()->toPlainText();
+    if (!found.isEmpty()) {
+      const HelpFile& file = v->helpFile();
+      QVERIFY(page.contains(file.topics()[file.topicOf(found)].title));
+    }
+    v->back();
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+  }
+
+  // The help file beside the program (the build tree), else in ../share/tarvik (installed).
+  void helpFileLocation() {
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
+    QDir(root.path()).mkpath(QStringLiteral("share/tarvik"));
+    const QString bin = root.filePath(QStringLiteral("bin/"));
+    QCOMPARE(locateHelpFile(bin), QString());
+    QFile::copy(QStringLiteral(TARVIK_HELP_FILE), root.filePath(QStringLiteral("share/tarvik/tarvik.hlp")));
+    QCOMPARE(locateHelpFile(bin), root.filePath(QStringLiteral("share/tarvik/tarvik.hlp")));
+    QFile::copy(QStringLiteral(TARVIK_HELP_FILE), root.filePath(QStringLiteral("bin/tarvik.hlp")));
+    QCOMPARE(locateHelpFile(bin), root.filePath(QStringLiteral("bin/tarvik.hlp")));
+  }
+};
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"

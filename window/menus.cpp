@@ -1,0 +1,238 @@
+#include "window/menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "dialogs/gui/x_clipboard.h"
+#include "engine/machine_state.h"
+#include "platform/app_paths.h"
+#include "platform/help_file.h"
+#include "platform/help_viewer.h"
+#include "platform/key_click.h"
+#include "resources/menu.h"
+#include "resources/strings.h"
+#include "window/accelerators.h"
+#include "window/face_widget.h"
+#include "window/main_window.h"
+
+namespace {
+
+// The popups by their place in the menu bar.
+enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
+
+bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 4001 || id == 4002; }
+
+QString text(int number) { return QString::fromStdString(loadText(number)); }
+
+}  // namespace
+
+Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir_(programDirectory()) {
+  QMenuBar* bar = window.menuBar();
+  int position = 0;
+  for (const MenuPopup& p : kMainMenu) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(p.title));
+    for (const MenuItem& item : p.items)
+      if (item.id == 0)
+        menu->addSeparator();
+      else
+        addItem(menu, item.id, item.text);
+    connect(menu, &QMenu::aboutToShow, this, [this, position] { preparePopup(position); });
+    menu->installEventFilter(this);
+    popups_ << menu;
+    ++position;
+  }
+
+  contextMenu_ = new QMenu(&window);
+  addItem(contextMenu_, command::copy, menuItemText(command::copy));
+  contextPaste_ = addItem(contextMenu_, command::paste, menuItemText(command::paste));
+  contextMenu_->installEventFilter(this);
+  connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
+    stopRunningProgram();
+    contextPaste_->setEnabled(pasteAvailable());
+  });
+  if (FaceWidget* face = window.face()) {
+    // The display, the keys and the captions leave the right-click to the face.
+    face->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(face, &QWidget::customContextMenuRequested, this,
+            [this, face](const QPoint& at) { contextMenu_->popup(face->mapToGlobal(at)); });
+  }
+
+  window.menuCommand = [this](int id) { return menuCommand(id); };
+  window.showHelp = [this](int context, int command) { showHelp(context, command); };
+}
+
+Menus::~Menus() = default;
+
+QAction* Menus::addItem(QMenu* menu, int id, const char* itemText) {
+  QAction* a = menu->addAction(QString::fromUtf8(itemText));
+  a->setData(id);
+  a->setCheckable(checkable(id));
+  connect(a, &QAction::triggered, this, [this, id] { window_.command(id); });
+  connect(a, &QAction::hovered, this, [this, id] { lastMenuItem_ = id; });
+  if (!actions_.contains(id)) actions_.insert(id, a);
+  return a;
+}
+
+QString Menus::helpFile() const { return locateHelpFile(programDir_); }
+
+QString Menus::conversionCalculator() const { return programDir_ + text(6013); }
+
+bool Menus::pasteAvailable() const { return readClipboardNumber(window_.calculator().state()); }
+
+void Menus::stopRunningProgram() {
+  if (window_.calculator().state().runState == run::running) window_.stopProgram();
+}
+
+void Menus::adjustMenu(bool soundDriverPresent) {
+  adjusted_ = true;
+  if (soundDriverPresent) return;
+  window_.options().keyClicks = false;
+  if (QAction* clicks = actions_.take(4002)) {
+    popups_[optionsPopup]->removeAction(clicks);
+    delete clicks;
+  }
+}
+
+void Menus::preparePopup(int position) {
+  stopRunningProgram();
+  switch (position) {
+    case editPopup:
+      action(command::paste)->setEnabled(pasteAvailable());
+      break;
+    case showPopup:
+      action(7003)->setChecked(!window_.stackViewer.isNull());
+      action(7004)->setChecked(!window_.financialViewer.isNull());
+      action(7002)->setChecked(!window_.statisticsViewer.isNull());
+      break;
+    case optionsPopup:
+      if (!adjusted_) adjustMenu(KeyClick::soundDriverPresent());
+      action(4001)->setChecked(window_.options().alwaysOnTop);
+      if (QAction* clicks = action(4002)) clicks->setChecked(window_.options().keyClicks);
+      action(4003)->setEnabled(QFileInfo(conversionCalculator()).isFile());
+      break;
+    case helpPopup: {
+      const bool present = !helpFile().isEmpty();
+      for (int id : {6001, 6002, 6003}) action(id)->setEnabled(present);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Every command of the menu table has its case here; the windows that other parts of the
+// program provide are opened from their case.
+bool Menus::menuCommand(int id) {
+  switch (id) {
+    case 1001:  // "&Abrir": the Open dialog
+    case 1002:  // "&Gravar como...": the Save As dialog
+      return true;
+    case 1003:
+      window_.close();
+      return true;
+    case 2003:  // the storage-register editor
+    case 2004:  // the cash-flow editor
+    case 7001:  // the amortisation schedule
+    case 6004:  // the about box
+      return true;
+    case 7003:
+      toggleViewer(window_.stackViewer, [] { return static_cast<QWidget*>(nullptr); });
+      return true;
+    case 7004:
+      toggleViewer(window_.financialViewer, [] { return static_cast<QWidget*>(nullptr); });
+      return true;
+    case 7002:
+      toggleViewer(window_.statisticsViewer, [] { return static_cast<QWidget*>(nullptr); });
+      return true;
+    case 4001:
+      window_.setAlwaysOnTop(!window_.options().alwaysOnTop);
+      return true;
+    case 4002:
+      window_.options().keyClicks = !window_.options().keyClicks;
+      return true;
+    case 4003:
+      startConversionCalculator();
+      return true;
+    case 6001:
+    case 6003:
+      showHelp(id, id);
+      return true;
+    case 6002:
+      window_.setHelpMode(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A viewer that is open closes (and its handle empties itself when it goes); otherwise a new
+// one is made, shown and kept by its handle.
+void Menus::toggleViewer(QPointer<QWidget>& handle, const std::function<QWidget*()>& create) {
+  if (handle) {
+    handle->close();
+    return;
+  }
+  if (QWidget* viewer = create()) {
+    handle = viewer;
+    viewer->show();
+  }
+}
+
+void Menus::startConversionCalculator() {
+  // Its one argument is the calculator's window, as a decimal number.
+  if (QProcess::startDetached(conversionCalculator(), {QString::number(window_.winId())})) return;
+  QApplication::beep();
+  QString message = text(6012);
+  for (const QString& part : {programDir_, text(6013)}) {
+    const auto at = message.indexOf(QStringLiteral("%s"));
+    if (at >= 0) message.replace(at, 2, part);
+  }
+  QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, &window_);
+  box.exec();
+}
+
+void Menus::showHelp(int context, int command) {
+  QString path = helpFile();
+  // Without the file the window says so (help mode may have begun before the file went).
+  if (path.isEmpty()) path = programDir_ + text(11007);
+  const QString anchor = command == 6001   ? QStringLiteral("ctx-index")
+                         : command == 6003 ? QStringLiteral("ctx-helponhelp")
+                                           : contextAnchor(context);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!viewer_) viewer_ = new HelpViewer(&window_);
+  viewer_->open(path, anchor);
+  QApplication::restoreOverrideCursor();
+}
+
+void Menus::helpKey(bool shift) {
+  if (helpFile().isEmpty()) return;
+  if (shift) {
+    stopRunningProgram();
+    window_.setHelpMode(true);
+  } else {
+    showHelp(0, 6001);
+  }
+}
+
+void Menus::closeHelp() {
+  if (viewer_) viewer_->close();
+}
+
+bool Menus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+    return QObject::eventFilter(watched, event);
+  // The menus close, and the item highlighted (or the last one that was) comes as a command
+  // in help mode.
+  auto* menu = qobject_cast<QMenu*>(watched);
+  const int id = menu && menu->activeAction() ? menu->activeAction()->data().toInt() : lastMenuItem_;
+  for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open) QApplication::activePopupWidget()->close();
+  window_.setHelpMode(true);
+  QMetaObject::invokeMethod(&window_, [w = &window_, id] { w->command(id); }, Qt::QueuedConnection);
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class HelpViewer;
+class MainWindow;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The menu bar "TARVIK" (resources/menu.h) and its commands: the options, the conversion
+// calculator, the help window and context help; and the face's right-click menu with
+// Copy and Paste under the Edit menu's rules.
+class Menus : public QObject {
+  Q_OBJECT
+ public:
+  explicit Menus(MainWindow& window);
+  ~Menus() override;
+
+  // The item of a command id (null when the menu has none), a popup by its place in the bar.
+  QAction* action(int id) const { return actions_.value(id); }
+  QMenu* popup(int position) const { return popups_.value(position); }
+  QMenu* contextMenu() const { return contextMenu_; }
+
+  // Without an audio output "&Clicks de Tecla" goes and the clicks are off. Done once, when the
+  // Options menu first opens: asking for the audio outputs loads the sound libraries, which
+  // the start must not wait for.
+  void adjustMenu(bool soundDriverPresent);
+  // A popup about to open, by its place in the menu bar: stops a running program, then sets
+  // the items' gray and check marks.
+  void preparePopup(int position);
+  // Carries out a command of the menu table; false for an id that is not one.
+  bool menuCommand(int id);
+
+  // The help at a context number, at the index (command 6001) or at help on help (6003).
+  void showHelp(int context, int command);
+  // F1 (the index) and Shift+F1 (help mode) typed into the calculator; nothing without a help file.
+  void helpKey(bool shift);
+  void closeHelp();
+  HelpViewer* helpViewer() const { return viewer_; }
+
+  // Where the help file and the conversion calculator are looked for: the program's folder.
+  void setProgramDirectory(const QString& dir) { programDir_ = dir; }
+  QString helpFile() const;
+  QString conversionCalculator() const;
+
+ protected:
+  // F1 on a highlighted menu item.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* addItem(QMenu* menu, int id, const char* text);
+  bool pasteAvailable() const;
+  void stopRunningProgram();
+  void toggleViewer(QPointer<QWidget>& handle, const std::function<QWidget*()>& create);
+  void startConversionCalculator();
+
+  MainWindow& window_;
+  QString programDir_;
+  QList<QMenu*> popups_;
+  QHash<int, QAction*> actions_;
+  QMenu* contextMenu_ = nullptr;
+  QAction* contextPaste_ = nullptr;
+  HelpViewer* viewer_ = nullptr;
+  int lastMenuItem_ = 0;
+  bool adjusted_ = false;
+};
