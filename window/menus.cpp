@@ -136,20 +136,21 @@ bool Menus::menuCommand(int id) {
     case 1003:
       window_.close();
       return true;
-    case 2003:  // the storage-register editor
-    case 2004:  // the cash-flow editor
-    case 7001:  // the amortisation schedule
+    case 2003:
+      window_.editStorageRegisters();
+      return true;
+    case 2004:
+      window_.editCashFlows();
+      return true;
+    case 7001:
+      window_.openSchedule();
+      return true;
     case 6004:  // the about box
       return true;
-    case 7003:
-      toggleViewer(window_.stackViewer, [] { return static_cast<QWidget*>(nullptr); });
-      return true;
-    case 7004:
-      toggleViewer(window_.financialViewer, [] { return static_cast<QWidget*>(nullptr); });
-      return true;
     case 7002:
-      toggleViewer(window_.statisticsViewer, [] { return static_cast<QWidget*>(nullptr); });
-      return true;
+    case 7003:
+    case 7004:
+      return window_.viewerCommand(id);
     case 4001:
       window_.setAlwaysOnTop(!window_.options().alwaysOnTop);
       return true;
@@ -168,19 +169,6 @@ bool Menus::menuCommand(int id) {
       return true;
     default:
       return false;
-  }
-}
-
-// A viewer that is open closes (and its handle empties itself when it goes); otherwise a new
-// one is made, shown and kept by its handle.
-void Menus::toggleViewer(QPointer<QWidget>& handle, const std::function<QWidget*()>& create) {
-  if (handle) {
-    handle->close();
-    return;
-  }
-  if (QWidget* viewer = create()) {
-    handle = viewer;
-    viewer->show();
   }
 }
 

@@ -3,14 +3,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <functional>
 
 class HelpViewer;
 class MainWindow;
 class QAction;
 class QMenu;
-class QWidget;
 
 // The menu bar "TARVIK" (resources/menu.h) and its commands: the options, the conversion
 // calculator, the help window and context help; and the face's right-click menu with
@@ -56,7 +53,6 @@ class Menus : public QObject {
   QAction* addItem(QMenu* menu, int id, const char* text);
   bool pasteAvailable() const;
   void stopRunningProgram();
-  void toggleViewer(QPointer<QWidget>& handle, const std::function<QWidget*()>& create);
   void startConversionCalculator();
 
   MainWindow& window_;

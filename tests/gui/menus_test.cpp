@@ -257,13 +257,15 @@ class MenusTest : public QObject {
     QVERIFY(!c.w->options().keyClicks);
   }
 
-  // Choosing an open viewer's item closes it (its handle empties); the check mark follows.
-  void showItemClosesAnOpenViewer() {
+  // A viewer's item opens it and, while it is open, carries the check mark and closes it.
+  void showItemTogglesItsViewer() {
     Calc c;
-    auto* viewer = new QWidget;
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->show();
-    c.w->financialViewer = viewer;
+    c.menus().action(7004)->trigger();
+    QVERIFY(c.w->financialViewer);
+    QVERIFY(c.w->financialViewer->isVisible());
+    c.open(2);
+    QVERIFY(c.menus().action(7004)->isChecked());
+    c.menus().popup(2)->close();
     c.menus().action(7004)->trigger();
     QTRY_VERIFY(c.w->financialViewer.isNull());
     c.open(2);
