@@ -267,11 +267,6 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     return;
   }
   if (menuCommand && menuCommand(id)) return;
-  if (viewerCommand(id)) return;
-  if (id == aboutCommand) {
-    showAbout();
-    return;
-  }
 
   KeyButton* key = face_ && id >= 10 && id < 50 ? face_->keyOf(id) : nullptr;
   if (!key) {

@@ -145,7 +145,8 @@ bool Menus::menuCommand(int id) {
     case 7001:
       window_.openSchedule();
       return true;
-    case 6004:  // the about box
+    case 6004:
+      window_.showAbout();
       return true;
     case 7002:
     case 7003:

@@ -47,6 +47,23 @@ struct Calc {
   }
 };
 
+// Reads the modal dialog a command shows and closes it before the suite's guard against
+// unexpected dialogs sees it.
+struct ModalReader : QObject {
+  QString className, title, text;
+  ModalReader() { qApp->installEventFilter(this); }
+  ~ModalReader() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* d = qobject_cast<QDialog*>(o);
+    if (!d || e->type() != QEvent::Show || !d->isModal()) return false;
+    className = QString::fromLatin1(d->metaObject()->className());
+    title = d->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(d)) text = box->text();
+    QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+    return true;
+  }
+};
+
 constexpr auto readable = QFile::ReadOwner | QFile::WriteOwner;
 constexpr auto executable = readable | QFile::ExeOwner;
 
@@ -257,6 +274,29 @@ class MenusTest : public QObject {
     QVERIFY(!c.w->options().keyClicks);
   }
 
+  // The items of the modal windows open them.
+  void itemOpensItsWindow_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("storage registers") << 2003 << "Altera Registradores...";
+    QTest::newRow("cash flows") << 2004 << "Altera Fluxos de Caixa";
+    QTest::newRow("amortisation schedule") << 7001 << "Esquema de Amortização";
+    QTest::newRow("about") << 6004 << "About...";
+  }
+  void itemOpensItsWindow() {
+    QFETCH(int, id);
+    QFETCH(QString, window);
+    Calc c;
+    MachineState& s = c.w->calculator().state();
+    s.finN = 12;
+    s.finI = 0.01L;
+    s.finPV = 1000;
+    s.finPMT = -88.85L;
+    ModalReader reader;
+    c.menus().action(id)->trigger();
+    QCOMPARE(reader.title, window);
+  }
+
   // A viewer's item opens it and, while it is open, carries the check mark and closes it.
   void showItemTogglesItsViewer() {
     Calc c;
@@ -288,23 +328,10 @@ class MenusTest : public QObject {
   void conversionCalculatorThatCannotStart() {
     Calc c;
     c.put(QStringLiteral("measura"), "not a program", readable);
-    QString shown;
-    // Reads the box and closes it before the suite's guard against unexpected dialogs sees it.
-    struct Reader : QObject {
-      QString* shown;
-      bool eventFilter(QObject* o, QEvent* e) override {
-        auto* box = qobject_cast<QMessageBox*>(o);
-        if (!box || e->type() != QEvent::Show) return false;
-        *shown = box->text();
-        QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
-        return true;
-      }
-    } reader;
-    reader.shown = &shown;
-    qApp->installEventFilter(&reader);
+    ModalReader reader;
     c.menus().action(4003)->trigger();
-    qApp->removeEventFilter(&reader);
-    QCOMPARE(shown, QStringLiteral("Unable to run ") + c.dir.path() + QStringLiteral("/measura"));
+    QCOMPARE(reader.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(reader.text, QStringLiteral("Unable to run ") + c.dir.path() + QStringLiteral("/measura"));
   }
 };
 
