@@ -79,6 +79,9 @@ bool MainWindow::create() {
     setMinimumSize(3 * static_cast<int>(screen->logicalDotsPerInchX()),
                    2 * static_cast<int>(screen->logicalDotsPerInchY()));
   }
+  boundSizeToScreens();
+  connect(qApp, &QGuiApplication::screenAdded, this, &MainWindow::boundSizeToScreens);
+  connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::boundSizeToScreens);
   setWindowIcon(QIcon(QPixmap(minimisedIcon)));
   click_ = new KeyClick(this);
   menus_ = new Menus(*this);
@@ -428,6 +431,29 @@ bool MainWindow::event(QEvent* event) {
   }
   if (event->type() == QEvent::LocaleChange) refreshSeparators();
   return QMainWindow::event(event);
+}
+
+void MainWindow::boundSizeToScreens() {
+  // The window and the face's back buffers grow with the window: never beyond what the screens
+  // could show, twice over.
+  QSize desktop;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    desktop = desktop.expandedTo(screen->virtualSize());
+    connect(screen, &QScreen::virtualGeometryChanged, this, &MainWindow::boundSizeToScreens, Qt::UniqueConnection);
+  }
+  if (desktop.isEmpty()) return;
+  setMaximumSize((2 * desktop).expandedTo(minimumSize()));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  // Without a window manager (or with one that ignores the maximum size) another program may
+  // still make the window larger: it gets the bounded size back before anything paints into it.
+  QWindow* native = windowHandle();
+  if (native && (native->width() > maximumWidth() || native->height() > maximumHeight())) {
+    native->resize(native->size().boundedTo(maximumSize()));
+    resize(native->size());
+  }
+  QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

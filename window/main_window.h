@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Nothing on the frame shows the focus: a key taking it back must not repaint the menu bar.
   void focusInEvent(QFocusEvent*) override {}
@@ -123,6 +124,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void updateProgramTimer();
   void runProgramSlice();
   void freeDrawingObjects();
+  // The largest size: twice the virtual desktop, kept up to date as screens come and go.
+  void boundSizeToScreens();
 
   Settings settings_;
   DisplayControl display_;

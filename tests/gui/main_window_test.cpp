@@ -54,6 +54,21 @@ class MainWindowTest : public QObject {
     w->activateFromOtherCopy();
     QVERIFY(w->isMaximized());
   }
+
+  // However large a size is asked for, the window and its face stay within twice the desktop,
+  // so their back buffers stay bounded too.
+  void sizeIsBoundedByTheScreens() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    const QSize bound = 2 * w->screen()->virtualSize();
+    for (const QSize asked : {QSize(32767, 32767), QSize(32767, 300), QSize(300, 32767)}) {
+      w->resize(asked);
+      QVERIFY2(w->width() <= bound.width() && w->height() <= bound.height(), qPrintable(QString::number(w->width())));
+      QTRY_VERIFY(w->face()->width() <= bound.width() && w->face()->height() <= bound.height());
+    }
+    w->resize(bound);
+    QCOMPARE(w->size(), bound);  // as large as that is allowed
+  }
 };
 
 QTEST_MAIN(MainWindowTest)
