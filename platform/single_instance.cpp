@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -84,10 +85,15 @@ QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir) 
   return isPrivateFolder(own) ? own : QString();
 }
 
-QString singleInstanceName() {
+QString singleInstanceName() { return singleInstanceName(QDir::homePath()); }
+
+QString singleInstanceName(const QString& home) {
   const QString folder =
       privateRuntimeFolder(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
-  return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("tarvik.socket"));
+  if (folder.isEmpty()) return {};
+  // One calculator per home folder (its settings and autosave live there).
+  const QByteArray id = QCryptographicHash::hash(home.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  return QDir(folder).filePath(QStringLiteral("tarvik-") + QString::fromLatin1(id) + QStringLiteral(".socket"));
 }
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}

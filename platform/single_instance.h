@@ -37,5 +37,7 @@ class SingleInstance : public QObject {
 // only when it passes the same check. Empty when neither can be trusted.
 QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir);
 
-// The guard's socket in the user's private runtime folder (empty: none can be trusted).
+// The guard's socket in the user's private runtime folder, one per home folder (empty: no
+// folder can be trusted).
+QString singleInstanceName(const QString& home);
 QString singleInstanceName();

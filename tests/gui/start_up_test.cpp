@@ -97,7 +97,7 @@ class StartUpTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(
         [] {
           QLocalSocket probe;
-          probe.connectToServer(singleInstanceName());
+          probe.connectToServer(singleInstanceName(testHome().path()));
           return probe.waitForConnected(100);
         }(),
         5000);
