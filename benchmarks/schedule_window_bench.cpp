@@ -2,7 +2,6 @@
 // built and its list painted with the lines in view. Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QListView>
 
 #include "engine/machine_state.h"
@@ -29,12 +28,3 @@ void openLongestSchedule(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(openLongestSchedule)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,0 +1,40 @@
+// One key with the three register viewers open: the key, then the refreshes it posts and the
+// repaint of what changed, as the event loop runs them. Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "window/face_widget.h"
+#include "window/key_button.h"
+#include "window/main_window.h"
+
+namespace {
+
+void pressKeys(benchmark::State& state, bool viewers) {
+  MainWindow w;
+  w.create();
+  w.resize(640, 480);
+  w.show();
+  if (viewers)
+    for (int id : {MainWindow::showStackCommand, MainWindow::showFinancialCommand, MainWindow::showStatisticsCommand})
+      w.viewerCommand(id);
+  QCoreApplication::processEvents();
+  // 1 ENTER + Σ+: every key changes X, Y or the summation registers, so every refresh repaints.
+  const int keys[] = {37, 36, 40, 49};
+  for (auto _ : state)
+    for (int k : keys) {
+      w.pressKey(w.face()->keyOf(k), k);
+      QCoreApplication::sendPostedEvents();
+    }
+  state.counters["time_per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * std::size(keys)),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void keyWithoutViewers(benchmark::State& state) { pressKeys(state, false); }
+void keyWithThreeViewers(benchmark::State& state) { pressKeys(state, true); }
+
+}  // namespace
+
+BENCHMARK(keyWithoutViewers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keyWithThreeViewers)->Unit(benchmark::kMicrosecond);
