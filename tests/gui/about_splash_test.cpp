@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -158,8 +159,10 @@ class AboutSplashTest : public QObject {
 
   // The start-up shows the splash and hands it the end of the start-up; a minimised one has none.
   void startUpShowsTheSplashUnlessMinimised() {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    // A home and a runtime folder of its own: no other calculator of this user answers the claim.
+    QTemporaryDir home, runtime;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     for (bool minimised : {true, false}) {
       int code = -1;
       StartedProgram p = startProgram({}, code, minimised);
