@@ -4,16 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "dialogs/state_file.h"
 #include "engine/headless_window.h"
 
 namespace {
-
-std::string scratchPath(const char* what) {
-  return "/tmp/tarvik-fuzz-" + std::to_string(getpid()) + "-" + what + ".fin";
-}
 
 bool untouched(const MachineState& s) {
   const MachineState fresh;
@@ -25,12 +22,23 @@ bool untouched(const MachineState& s) {
          s.mdyMode == fresh.mdyMode && s.compoundC == fresh.compoundC;
 }
 
-// The scratch files go when the fuzzer ends.
+// The scratch files live in a folder of our own (mkdtemp, 0700) that nobody else can enter or
+// plant links in, and go when the fuzzer ends.
 struct Scratch {
-  std::string input = scratchPath("in"), copy = scratchPath("copy");
+  std::string folder, input, copy;
+  Scratch() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarvik-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    folder = pattern;
+    input = folder + "/in.fin";
+    copy = folder + "/copy.fin";
+  }
   ~Scratch() {
+    if (folder.empty()) return;
     ::unlink(input.c_str());
     ::unlink(copy.c_str());
+    ::rmdir(folder.c_str());
   }
 };
 
@@ -38,6 +46,7 @@ struct Scratch {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Scratch scratch;
+  if (scratch.folder.empty()) return 0;
   const std::string& input = scratch.input;
   const std::string& copy = scratch.copy;
   FILE* f = std::fopen(input.c_str(), "wb");
