@@ -1,11 +1,13 @@
 #include "dialogs/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 TEST(IniFile, ReadsWithoutRegardToCaseAndKeepsEverythingElse) {
@@ -110,4 +112,30 @@ TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
   }
   alarm(0);
   std::filesystem::remove_all(dir);
+}
+
+// A save is a whole new file renamed over the old one: a second name of the old file still
+// reads the old text, and nothing else is left in the folder.
+TEST(IniFile, SaveReplacesTheFileWhole) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/tarvik-ini-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  const fs::path path = dir / "TARVIK.INI";
+  {
+    std::ofstream(path) << "[Options]\r\nKeyClicks=1\r\n";
+  }
+  fs::create_hard_link(path, dir / "old");
+  IniFile ini(path.string());
+  ASSERT_TRUE(ini.load());
+  ini.setString("Options", "KeyClicks", "0");
+  ASSERT_TRUE(ini.save());
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(path), "[Options]\r\nKeyClicks=0\r\n");
+  EXPECT_EQ(read(dir / "old"), "[Options]\r\nKeyClicks=1\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  fs::remove_all(dir);
 }
