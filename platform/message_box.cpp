@@ -11,6 +11,13 @@ void showFileError(QWidget* owner, const QString& text) {
   box.exec();
 }
 
+bool askRetry(QWidget* owner, const QString& text) {
+  QApplication::beep();
+  QMessageBox box(QMessageBox::Warning, uiText(11001, "TARVIK"), text, QMessageBox::Retry | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Retry);
+  return box.exec() == QMessageBox::Retry;
+}
+
 void showStartUpError() {
   QApplication::beep();
   const QString format = uiText(6005, "Unable to run %s!");

@@ -6,13 +6,13 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QSessionManager>
 #include <QScreen>
 #include <QWindow>
 
 #include "dialogs/gui/about_box.h"
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/register_editor.h"
+#include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "engine/programs.h"
 #include "finance/gui/schedule_copy.h"
@@ -72,6 +72,8 @@ MainWindow::~MainWindow() {
 bool MainWindow::create() {
   refreshSeparators();
   face_ = new FaceWidget(display_, this);
+  face_->resources().faceRequested = QString::fromStdString(settings_.faces.faceRequested);
+  face_->resources().symbolFace = QString::fromStdString(settings_.faces.symbolFace);
   setCentralWidget(face_);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const int depth = screen->depth();
@@ -99,9 +101,6 @@ bool MainWindow::create() {
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive) freeDrawingObjects();
-  });
-  connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
-    if (saveSettingsAndState) saveSettingsAndState();
   });
   qApp->installEventFilter(this);
   return true;
@@ -473,6 +472,10 @@ void MainWindow::changeEvent(QEvent* event) {
   }
   QMainWindow::changeEvent(event);
 }
+
+void MainWindow::openStateFile() { ::openStateFile(this, calc_); }
+
+void MainWindow::saveStateFileAs() { ::saveStateFileAs(this, calc_); }
 
 void MainWindow::activateFromOtherCopy() {
   // Restoring keeps the state it had before it was minimised (maximised stays maximised).

@@ -52,6 +52,9 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // The modal editors of the storage registers and of the cash flows (commands 2003 and 2004).
   void editStorageRegisters();
   void editCashFlows();
+  // The commands "&Abrir" and "&Gravar como...": a state file chosen in a file dialog.
+  void openStateFile();
+  void saveStateFileAs();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
   // The amortisation schedule of the financial registers (menu command 7001), modal.

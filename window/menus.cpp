@@ -130,8 +130,11 @@ void Menus::preparePopup(int position) {
 // program provide are opened from their case.
 bool Menus::menuCommand(int id) {
   switch (id) {
-    case 1001:  // "&Abrir": the Open dialog
-    case 1002:  // "&Gravar como...": the Save As dialog
+    case 1001:
+      window_.openStateFile();
+      return true;
+    case 1002:
+      window_.saveStateFileAs();
       return true;
     case 1003:
       window_.close();

@@ -10,8 +10,10 @@
 #include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
+#include "platform/session_notices.h"
 #include "platform/single_instance.h"
 #include "window/main_window.h"
+#include "window/settings_and_state.h"
 
 Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeight) {
   const bool set = saved.x != Placement::notSet && saved.y != Placement::notSet &&
@@ -50,6 +52,18 @@ std::unique_ptr<SplashWindow> showSplash() {
   return splash;
 }
 
+// The settings and the autosave are written when the desktop session ends, and before a suspend
+// when a key was pressed since they were last written.
+void watchSession(MainWindow& window) {
+  auto* notices = new SessionNotices(&window);
+  QObject::connect(notices, &SessionNotices::sessionEnding, &window, [&window] {
+    if (window.saveSettingsAndState) window.saveSettingsAndState();
+  });
+  QObject::connect(notices, &SessionNotices::suspending, &window, [&window] {
+    if (window.stateModified && window.saveSettingsAndState) window.saveSettingsAndState();
+  });
+}
+
 }  // namespace
 
 StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool minimised) {
@@ -62,12 +76,11 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   // It goes with the start-up when that fails.
   std::unique_ptr<SplashWindow> splash = minimised ? nullptr : showSplash();
 
-  // The settings with the autosave come here.
+  auto window = std::make_unique<MainWindow>();
+  const Placement saved = loadSettingsAndState(*window);
 
   const QString commandLine = arguments.join(QLatin1Char(' '));
   if (commandLine.size() > maxCommandLine) return {};
-
-  auto window = std::make_unique<MainWindow>();
   if (!commandLine.isEmpty()) {
     const QString message = readStateFileAtStart(*window, commandLine);
     if (!message.isEmpty()) showFileError(QApplication::focusWidget(), message);
@@ -81,17 +94,22 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   // The dialogs take the library's look when it is there; without it they paint their own.
   p.ctl3dRegistered = programCtl3d().ctl3dAcquire(qApp) != 0;
   const QRect area = screen->geometry();
-  const Placement at = checkPlacement(Placement{}, area.width(), area.height());
+  const Placement at = checkPlacement(saved, area.width(), area.height());
   window->resize(at.width, at.height);
   window->move(area.x() + at.x, area.y() + at.y);
   // The option as the settings left it, before the window is first shown.
   window->setAlwaysOnTop(window->options().alwaysOnTop);
   QObject::connect(p.guard.get(), &SingleInstance::activationRequested, window.get(),
                    &MainWindow::activateFromOtherCopy);
+  MainWindow* w = window.get();
+  w->saveSettingsAndState = [w] { ::saveSettingsAndState(*w); };
+  // Set before the window is shown, so that it appears on top at once.
+  if (w->options().alwaysOnTop) w->setAlwaysOnTop(true);
   if (minimised)
     window->showMinimized();
   else
     window->show();
+  watchSession(*w);
   p.window = std::move(window);
   if (splash) {
     p.splash = splash.release();

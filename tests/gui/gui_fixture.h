@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <clocale>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "window/display_widget.h"
@@ -20,13 +23,31 @@
 
 namespace gui_test {
 
-// Closes any modal dialog as soon as it shows and fails the running test.
+// What a test does with the modal dialogs it expects, in the order they show.
+using DialogAnswer = std::function<void(QDialog*)>;
+inline std::deque<DialogAnswer>& expectedDialogs() {
+  static std::deque<DialogAnswer> answers;
+  return answers;
+}
+// The next modal dialog is answered by answer (called once it shows) instead of failing the test.
+inline void expectDialog(DialogAnswer answer) { expectedDialogs().push_back(std::move(answer)); }
+
+// Closes any modal dialog that no test expects as soon as it shows and fails the running test.
 class ModalDialogGuard : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Show) {
       auto* d = qobject_cast<QDialog*>(o);
-      if (d && d->isModal()) {
+      if (d && d->isModal() && !expectedDialogs().empty()) {
+        DialogAnswer answer = std::move(expectedDialogs().front());
+        expectedDialogs().pop_front();
+        QPointer<QDialog> dialog(d);
+        QMetaObject::invokeMethod(d, [dialog, answer] {
+          if (dialog) answer(dialog);
+          // An answer that failed part-way must not leave the test waiting on the dialog.
+          if (dialog && dialog->isVisible() && QTest::currentTestFailed()) dialog->reject();
+        }, Qt::QueuedConnection);
+      } else if (d && d->isModal()) {
         const QByteArray what = "unexpected modal dialog: " + d->windowTitle().toUtf8();
         QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
         QTest::qFail(what.constData(), __FILE__, __LINE__);

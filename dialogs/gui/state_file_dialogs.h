@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Calculator;
+class QWidget;
+
+// "&Abrir": a state file chosen in the file dialog replaces the machine state; a damaged or
+// foreign file is reported and changes nothing. Nothing is said on success.
+void openStateFile(QWidget* owner, Calculator& calc);
+// "&Gravar como...": the state is written under the name chosen (".FIN" added to a name without
+// an extension, an existing file replaced only after the dialog asked); a failed write offers
+// Retry until it works or the user cancels.
+void saveStateFileAs(QWidget* owner, Calculator& calc);
+
+// The two dialogs' filters: Tarvik's files first, then every file.
+QStringList stateFileFilters();
+// Where the two dialogs start: the program's folder, or the user's documents when the program's
+// folder cannot be written (an installed program).
+QString stateFileFolder();

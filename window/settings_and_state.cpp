@@ -1,0 +1,56 @@
+#include "window/settings_and_state.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "dialogs/ini_file.h"
+#include "dialogs/state_file.h"
+#include "platform/app_paths.h"
+#include "platform/message_box.h"
+#include "window/face_widget.h"
+#include "window/main_window.h"
+#include "window/start_up.h"
+
+Placement loadSettingsAndState(MainWindow& window) {
+  IniFile ini(settingsFilePath().toStdString());
+  ini.load();
+  window.settings() = readSettings(ini);
+  // The display does not exist yet: the calculator holds the loaded modes until it does.
+  const QString message = readStateFileAtStart(window, autosaveFilePath());
+  if (!message.isEmpty()) showFileError(QApplication::focusWidget(), message);
+  return window.settings().windowPlacement;
+}
+
+Placement currentPlacement(const MainWindow& window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+  const QPoint at = window.pos() - origin;
+  return {at.x(), at.y(), window.width(), window.height()};
+}
+
+void saveSettingsAndState(MainWindow& window) {
+  Settings& settings = window.settings();
+  if (FaceWidget* face = window.face()) {
+    FaceResources& r = face->resources();
+    // A window that was never painted has not made its fonts: the face a request would get.
+    const QString inUse = r.faceInUse.isEmpty() ? QFontInfo(QFont(r.faceRequested)).family() : r.faceInUse;
+    settings.faces = {r.faceRequested.toStdString(), inUse.toStdString(), r.symbolFace.toStdString()};
+  }
+  IniFile ini(settingsFilePath().toStdString());
+  ini.load();
+  const Placement now = currentPlacement(window);
+  writeSettings(ini, settings, window.isMinimized() ? nullptr : &now, programDirectory().toStdString());
+  ini.save();
+
+  const QString autosave = autosaveFilePath();
+  for (;;) {
+    const StateFileResult r = writeStateFile(window.calculator(), autosave.toStdString());
+    if (r.ok) break;
+    const QString message = QString::fromStdString(saveFailureMessage(r.code, autosave.toStdString()));
+    if (!askRetry(QApplication::focusWidget(), message)) break;
+  }
+  window.stateModified = false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dialogs/settings.h"
+
+class MainWindow;
+
+// Reads TARVIK.INI into the window's settings and the autosave TARVIK.FIN into its calculator,
+// before the window is created: a missing autosave is passed over in silence, a damaged or
+// foreign one is reported and changes nothing. Returns the stored placement, unchecked.
+Placement loadSettingsAndState(MainWindow& window);
+
+// Writes TARVIK.INI (the placement only when the window is not minimised) and the autosave; a
+// failed autosave offers Retry until it is written or the user cancels. Clears stateModified.
+void saveSettingsAndState(MainWindow& window);
+
+// Where the window is as the settings keep it: the frame's corner from the screen's corner, and
+// the size of the calculator inside the frame (what the start-up gives back to move and resize).
+Placement currentPlacement(const MainWindow& window);
