@@ -4,11 +4,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -99,10 +101,15 @@ QString singleInstanceName(const QString& home) {
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
 bool SingleInstance::claim() {
-  if (name_.isEmpty()) return true;  // nowhere safe to listen: run unguarded
+  if (name_.isEmpty()) {
+    // Nowhere safe to listen (another user holds the fallback folder): run unguarded.
+    std::fputs("tarvik: no private runtime folder; the single-instance guard is off\n", stderr);
+    return true;
+  }
   // Copies started together claim one after the other: without this, both could find nobody
   // listening and both run.
-  const ClaimLock lock(name_ + QStringLiteral(".lock"));
+  // One lock for the folder, whatever the socket's name, so that no lock files pile up.
+  const ClaimLock lock(QFileInfo(name_).dir().filePath(QStringLiteral("tarvik.lock")));
   if (firstCopyAnswers(name_)) return false;
   // Nobody answers (a copy that crashed or hangs left the socket): this copy takes it over.
   QLocalServer::removeServer(name_);

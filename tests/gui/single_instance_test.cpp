@@ -163,7 +163,7 @@ class SingleInstanceTest : public QObject {
     } else if (left == "silent") {
       QVERIFY(silent.listen(name));
     } else if (left == "lock") {
-      lock = ::open(path(name + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0600);
+      lock = ::open(path(dir.filePath(QStringLiteral("tarvik.lock"))).constData(), O_RDWR | O_CREAT, 0600);
       QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX) == 0);
     } else if (left == "foreign") {
       QVERIFY(::chmod(path(dir.path()).constData(), 0777) == 0);
