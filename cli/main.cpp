@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "dialogs/state_file.h"
 #include "engine/errors.h"
 #include "engine/headless_window.h"
+#include "engine/key_table.h"
 #include "engine/key_tokens.h"
 #include "finance/schedule_text.h"
 
@@ -25,8 +26,7 @@ constexpr int ok = 0, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
 
 constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [KEYS ...]";
 
-constexpr char helpText[] =
-    "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [KEYS ...]\n"
+constexpr char helpIntroduction[] =
     "\n"
     "Runs keys through the Tarvik financial calculator without a window and prints the display.\n"
     "The keys are whitespace-separated tokens, from the arguments or, when there are none, from\n"
@@ -34,15 +34,11 @@ constexpr char helpText[] =
     "or on the machine that --state loads.\n"
     "\n"
     "Tokens:\n"
-    "  numbers        1000  0.75  -804.62  1e-5   (keyed as digits, '.', EEX and CHS)\n"
-    "  keys           n i PV PMT FV CHS EEX ENTER + - * / x<>y RDN CLx STO RCL f g R/S SST\n"
-    "                 y^x 1/x %T D% % S+ Off .      (x, \xC3\x97 and \xC3\xB7 also multiply and divide)\n"
-    "  f functions    AMORT INT NPV RND IRR PRICE YTM SL SOYD DB P/R CLSTAT CLPRGM CLFIN CLREG\n"
-    "                 PREFIX SCI FIX0 .. FIX9\n"
-    "  g functions    12x 12/ CFo CFj Nj DATE BEG END D.MY M.DY xw sqrt e^x LN FRAC INTG DYS PSE\n"
-    "                 BST GTO x<=y x=0 LSTx xr yr n! mean s S-\n"
+    "  numbers        1000  0.75  -804.62  1e-5   (keyed as digits, '.', EEX and CHS)\n";
+
+constexpr char helpRest[] =
     "  BS             the Backspace key of the PC keyboard\n"
-    "  #NN            the key with code NN (10..49)\n"
+    "  '#NN'          the key with code NN (10..49)\n"
     "\n"
     "Options:\n"
     "  --json         print the display and every register as one JSON object\n"
@@ -64,10 +60,73 @@ constexpr char helpText[] =
     "Examples:\n"
     "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT       monthly payment of a loan:  -88.85\n"
     "  tarvik-cli 5 ENTER 3 -                     2.00\n"
+    "  tarvik-cli 1 ENTER 2 swap                  1.00\n"
     "  echo '2 ENTER 3 y^x' | tarvik-cli --json\n"
     "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV\n"
     "  tarvik-cli --state loan.fin 0 FV PMT\n"
     "  tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv\n";
+
+// Whether a shell would take the name for something else unless it is quoted.
+bool needsQuoting(std::string_view name) { return name.find_first_of("<>*?[]|&;()$`\\\"'#~!{} ") != name.npos; }
+
+std::string shellWord(std::string_view name) {
+  if (!needsQuoting(name)) return std::string(name);
+  return std::string("'").append(name).append("'");
+}
+
+// The first name of each key's tokens of one layer, in keypad order; FIXn as one range.
+std::string layerNames(std::string_view KeyInfo::*layer, std::vector<std::string>& others) {
+  std::string names;
+  bool fix = false;
+  for (int row = 1; row <= 4; ++row)
+    for (int column = 1; column <= 10; ++column) {
+      const KeyInfo* k = keyInfo(keyCodeAt(row, column));
+      if (!k || (k->*layer).empty()) continue;
+      std::string_view list = k->*layer;
+      const std::string_view first = list.substr(0, list.find(' '));
+      if (first.size() == 4 && first.substr(0, 3) == "FIX") {
+        fix = true;
+        continue;
+      }
+      if (!names.empty()) names.push_back(' ');
+      names.append(first);
+      for (std::size_t at = list.find(' '); at != list.npos; at = list.find(' ', at + 1)) {
+        const std::string_view other = list.substr(at + 1, list.find(' ', at + 1) - at - 1);
+        others.push_back(shellWord(other).append(" for ").append(first));
+      }
+    }
+  if (fix) names += " FIX0 .. FIX9";
+  return names;
+}
+
+// Wraps words into lines of at most width characters after a first line's label.
+std::string wrapped(const std::string& label, const std::string& words, std::size_t width = 92) {
+  constexpr std::size_t indent = 17;
+  std::string out, line = "  " + label;
+  line.resize(indent, ' ');
+  for (const std::string& w : splitTokens(words)) {
+    if (line.size() > indent && line.size() + 1 + w.size() > width) {
+      out.append(line).append("\n");
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line.push_back(' ');
+    line.append(w);
+  }
+  return out.append(line).append("\n");
+}
+
+// The help text: its token lists come from the key table, so they name every key there is.
+std::string helpText() {
+  std::vector<std::string> others;
+  std::string text = std::string(usageLine) + "\n" + helpIntroduction;
+  text += wrapped("keys", layerNames(&KeyInfo::tokens, others));
+  text += wrapped("f functions", layerNames(&KeyInfo::fTokens, others));
+  text += wrapped("g functions", layerNames(&KeyInfo::gTokens, others));
+  std::string aliases = "also:";
+  for (std::size_t k = 0; k < others.size(); ++k) aliases.append(" ").append(others[k]).append(k + 1 < others.size() ? "," : "");
+  text += wrapped("", aliases);
+  return text + helpRest;
+}
 
 struct Options {
   bool json = false;
@@ -178,7 +237,7 @@ int main(int argc, char** argv) {
     return status::usage;
   }
   if (options.help) {
-    std::fputs(helpText, stdout);
+    std::fputs(helpText().c_str(), stdout);
     return status::ok;
   }
   if (!options.keyArguments) {
@@ -187,32 +246,28 @@ int main(int argc, char** argv) {
   }
 
   // Every token is checked before any key is pressed.
-  std::vector<KeyCode> keys;
-  for (const std::string& token : options.tokens) {
-    const auto k = keysOfToken(token);
-    if (!k) {
-      complain("unknown token '" + token + "'");
-      return status::usage;
-    }
-    keys.insert(keys.end(), k->begin(), k->end());
+  std::string unknown;
+  const auto keys = keysOfTokens(options.tokens, &unknown);
+  if (!keys) {
+    complain("unknown token '" + unknown + "'");
+    return status::usage;
   }
 
   HeadlessWindow window;
   if (!options.statePath.empty()) {
     const StateFileResult r = readStateFile(window.calculator(), options.statePath);
     if (!r.ok) {
-      const std::string message = loadFailureMessage(r.code, options.statePath);
-      if (!message.empty())
-        std::fprintf(stderr, "%s\n", message.c_str());
-      else
-        complain("cannot read " + options.statePath + ": " + std::strerror(r.systemError ? r.systemError : EIO));
+      // The window says nothing about a file it could not open; here the caller must hear why.
+      const std::string message = r.code == 0 ? openFailureMessage(r.systemError ? r.systemError : EIO, options.statePath)
+                                              : loadFailureMessage(r.code, options.statePath);
+      std::fprintf(stderr, "%s\n", message.c_str());
       return status::stateFile;
     }
   }
 
   window.calculator().showX();  // as the window shows X once its face is laid out
 
-  const bool finished = window.pressKeys(keys, options.maxSteps);
+  const bool finished = window.pressKeys(*keys, options.maxSteps);
   if (!finished) complain("a program ran more than " + std::to_string(options.maxSteps) + " steps and was stopped");
 
   int status = finished ? status::ok : status::maxSteps;

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr char headerText[] = "Arquivo de Dados para: ";
+constexpr int cannotSave = textId(10100), cannotSaveBecause = textId(10101);
+constexpr int cannotOpen = textId(10102), cannotOpenBecause = textId(10103);
 constexpr int realPrecision = 15;
 // Only this much of the first line is searched for the program's name.
 constexpr std::size_t headerLimit = 99;
@@ -181,21 +183,6 @@ Real parseReal(const std::string& line) {
   return value;
 }
 
-// Replaces each "%s" of a text, in order.
-std::string fillText(const std::string& format, std::initializer_list<std::string> args) {
-  std::string out;
-  auto arg = args.begin();
-  for (std::size_t k = 0; k < format.size(); ++k) {
-    if (format[k] == '%' && k + 1 < format.size() && format[k + 1] == 's' && arg != args.end()) {
-      out += *arg++;
-      ++k;
-    } else {
-      out += format[k];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 int dosErrorCode(int e) {
@@ -307,9 +294,9 @@ StateFileResult readStateFile(Calculator& calc, const std::string& path) {
 std::string loadFailureMessage(int code, const std::string& path) {
   switch (code) {
     case stateFileError::damaged:
-      return fillText(loadText(stateFileError::damaged), {path});
+      return formatText(stateFileError::damaged, {path});
     case stateFileError::wrongHeader:
-      return fillText(loadText(stateFileError::wrongHeader), {path, programFileName});
+      return formatText(stateFileError::wrongHeader, {path, programFileName});
     default:
       return {};
   }
@@ -331,6 +318,13 @@ std::string saveFailureReason(int code) {
 
 std::string saveFailureMessage(int code, const std::string& name) {
   const std::string reason = saveFailureReason(code);
-  if (reason.empty()) return fillText("Não pode gravar: %s", {name});
-  return fillText("Não pode gravar: %s\nRazão: %s", {name, reason});
+  if (reason.empty()) return formatText(cannotSave, {name});
+  return formatText(cannotSaveBecause, {name, reason});
+}
+
+std::string openFailureMessage(int systemError, const std::string& path) {
+  // A missing file is the file not found; dosErrorCode speaks of a create, which misses a folder.
+  const std::string reason = saveFailureReason(systemError == ENOENT ? 2 : dosErrorCode(systemError));
+  if (reason.empty()) return formatText(cannotOpen, {path});
+  return formatText(cannotOpenBecause, {path, reason});
 }

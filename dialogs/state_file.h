@@ -9,9 +9,9 @@ class Calculator;
 constexpr char programFileName[] = "TARVIK";
 
 namespace stateFileError {
-constexpr int diskFull = 1;        // a write transferred fewer bytes than asked
-constexpr int damaged = 10009;     // reading only
-constexpr int wrongHeader = 10010; // reading only
+constexpr int diskFull = 1;         // a write transferred fewer bytes than asked
+constexpr int damaged = 10009;      // reading only
+constexpr int wrongHeader = 10010;  // reading only
 }  // namespace stateFileError
 
 struct StateFileResult {
@@ -43,6 +43,10 @@ bool loadStateFile(Calculator& calc, const std::string& path, std::string& messa
 std::string saveFailureReason(int code);
 // "Não pode gravar: name", with a reason line when the code has a reason text.
 std::string saveFailureMessage(int code, const std::string& name);
+
+// "Não pode abrir: path" and its reason, for a file that could not be opened for a load (the
+// window stays silent then; tarvik-cli reports it).
+std::string openFailureMessage(int systemError, const std::string& path);
 
 // The MS-DOS extended error code that stands for an errno value of a failed create, sync or rename.
 int dosErrorCode(int errnoValue);

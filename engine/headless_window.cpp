@@ -57,13 +57,8 @@ bool HeadlessWindow::pressKeys(const std::vector<KeyCode>& keys, long maxSteps) 
 }
 
 bool HeadlessWindow::run(const std::string& tokens, long maxSteps) {
-  std::vector<KeyCode> keys;
-  for (const std::string& t : splitTokens(tokens)) {
-    auto k = keysOfToken(t);
-    if (!k) return false;
-    keys.insert(keys.end(), k->begin(), k->end());
-  }
-  return pressKeys(keys, maxSteps);
+  const auto keys = keysOfTokens(splitTokens(tokens));
+  return keys && pressKeys(*keys, maxSteps);
 }
 
 std::string HeadlessWindow::displayLine() const {

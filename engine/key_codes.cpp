@@ -14,5 +14,3 @@ int digitOfKey(KeyCode code) {
 }
 
 KeyCode keyOfDigit(int digit) { return digit >= 0 && digit <= 9 ? digitKeys[digit] : 0; }
-
-bool isKeyCode(int code) { return code >= 10 && code <= 49 && code != 46; }

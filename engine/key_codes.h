@@ -21,4 +21,4 @@ int digitOfKey(KeyCode code);
 // the key that carries digit d (0..9)
 KeyCode keyOfDigit(int digit);
 // true for codes that name a key of the keypad (10..45, 47..49)
-bool isKeyCode(int code);
+constexpr bool isKeyCode(int code) { return code >= 10 && code <= 49 && code != 46; }

@@ -1,43 +1,61 @@
 #include "engine/key_tokens.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
-#include <cstring>
+#include <string_view>
+
+#include "engine/key_table.h"
 
 namespace {
 
 struct NamedKey {
-  const char* name;
+  std::string_view name;
   KeyCode prefix;  // 0, key::f or key::g
   KeyCode code;
 };
 
-constexpr NamedKey namedKeys[] = {
-    {"n", 0, key::n}, {"i", 0, key::i}, {"PV", 0, key::pv}, {"PMT", 0, key::pmt}, {"FV", 0, key::fv},
-    {"CHS", 0, key::chs}, {"EEX", 0, key::eex}, {"ENTER", 0, key::enter}, {"+", 0, key::add},
-    {"-", 0, key::subtract}, {"*", 0, key::multiply}, {"x", 0, key::multiply}, {"×", 0, key::multiply},
-    {"/", 0, key::divide}, {"÷", 0, key::divide}, {"x<>y", 0, key::swapXY}, {"RDN", 0, key::rollDown},
-    {"CLx", 0, key::clx}, {"STO", 0, key::sto}, {"RCL", 0, key::rcl}, {"f", 0, key::f}, {"g", 0, key::g},
-    {"R/S", 0, key::runStop}, {"SST", 0, key::sst}, {"y^x", 0, key::power}, {"1/x", 0, key::reciprocal},
-    {"%T", 0, key::percentTotal}, {"D%", 0, key::deltaPercent}, {"%", 0, key::percent},
-    {"S+", 0, key::sigmaPlus}, {"Off", 0, key::off}, {".", 0, key::point},
-    // f layer
-    {"AMORT", key::f, key::n}, {"INT", key::f, key::i}, {"NPV", key::f, key::pv}, {"RND", key::f, key::pmt},
-    {"IRR", key::f, key::fv}, {"PRICE", key::f, key::power}, {"YTM", key::f, key::reciprocal},
-    {"SL", key::f, key::percentTotal}, {"SOYD", key::f, key::deltaPercent}, {"DB", key::f, key::percent},
-    {"P/R", key::f, key::runStop}, {"CLSTAT", key::f, key::sst}, {"CLPRGM", key::f, key::rollDown},
-    {"CLFIN", key::f, key::swapXY}, {"CLREG", key::f, key::clx}, {"PREFIX", key::f, key::enter},
-    {"SCI", key::f, key::point},
-    // g layer
-    {"12x", key::g, key::n}, {"12/", key::g, key::i}, {"CFo", key::g, key::pv}, {"CFj", key::g, key::pmt},
-    {"Nj", key::g, key::fv}, {"DATE", key::g, key::chs}, {"BEG", key::g, key::d7}, {"END", key::g, key::d8},
-    {"D.MY", key::g, key::d4}, {"M.DY", key::g, key::d5}, {"xw", key::g, key::d6},
-    {"sqrt", key::g, key::power}, {"e^x", key::g, key::reciprocal}, {"LN", key::g, key::percentTotal},
-    {"FRAC", key::g, key::deltaPercent}, {"INTG", key::g, key::percent}, {"DYS", key::g, key::eex},
-    {"PSE", key::g, key::runStop}, {"BST", key::g, key::sst}, {"GTO", key::g, key::rollDown},
-    {"x<=y", key::g, key::swapXY}, {"x=0", key::g, key::clx}, {"LSTx", key::g, key::enter},
-    {"xr", key::g, key::d1}, {"yr", key::g, key::d2}, {"n!", key::g, key::d3}, {"mean", key::g, key::d0},
-    {"s", key::g, key::point}, {"S-", key::g, key::sigmaPlus},
-};
+// Calls visit(name) for each space-separated name of a token list.
+template <typename Visit>
+constexpr void forEachName(std::string_view names, Visit visit) {
+  while (!names.empty()) {
+    const std::size_t end = std::min(names.find(' '), names.size());
+    if (end > 0) visit(names.substr(0, end));
+    names.remove_prefix(std::min(end + 1, names.size()));
+  }
+}
+
+template <typename Visit>
+constexpr void forEachToken(Visit visit) {
+  for (const KeyInfo& k : keyTable) {
+    forEachName(k.tokens, [&](std::string_view n) { visit(NamedKey{n, 0, k.code}); });
+    forEachName(k.fTokens, [&](std::string_view n) { visit(NamedKey{n, key::f, k.code}); });
+    forEachName(k.gTokens, [&](std::string_view n) { visit(NamedKey{n, key::g, k.code}); });
+  }
+  visit(NamedKey{"BS", 0, key::backspace});
+}
+
+constexpr std::size_t tokenCount() {
+  std::size_t n = 0;
+  forEachToken([&](const NamedKey&) { ++n; });
+  return n;
+}
+
+// Every name of the key table, sorted, so a token is found by a binary search.
+constexpr auto sortedTokens = [] {
+  std::array<NamedKey, tokenCount()> t{};
+  std::size_t n = 0;
+  forEachToken([&](const NamedKey& k) { t[n++] = k; });
+  std::sort(t.begin(), t.end(), [](const NamedKey& a, const NamedKey& b) { return a.name < b.name; });
+  return t;
+}();
+
+constexpr bool namesAreUnique() {
+  for (std::size_t k = 1; k < sortedTokens.size(); ++k)
+    if (sortedTokens[k - 1].name == sortedTokens[k].name) return false;
+  return true;
+}
+static_assert(namesAreUnique(), "a token names one key");
 
 bool allDigits(const std::string& s, std::size_t from, std::size_t to) {
   if (from >= to) return false;
@@ -81,20 +99,32 @@ std::optional<std::vector<KeyCode>> keysOfNumber(const std::string& t) {
 }  // namespace
 
 std::optional<std::vector<KeyCode>> keysOfToken(const std::string& token) {
-  for (const NamedKey& k : namedKeys) {
-    if (token != k.name) continue;
-    if (k.prefix == 0) return std::vector<KeyCode>{k.code};
-    return std::vector<KeyCode>{k.prefix, k.code};
+  const std::string_view t = token;
+  const auto* it = std::lower_bound(sortedTokens.begin(), sortedTokens.end(), t,
+                                    [](const NamedKey& k, std::string_view name) { return k.name < name; });
+  if (it != sortedTokens.end() && it->name == t) {
+    if (it->prefix == 0) return std::vector<KeyCode>{it->code};
+    return std::vector<KeyCode>{it->prefix, it->code};
   }
-  if (token.size() == 4 && token.compare(0, 3, "FIX") == 0 && std::isdigit(static_cast<unsigned char>(token[3])))
-    return std::vector<KeyCode>{key::f, keyOfDigit(token[3] - '0')};
-  if (token == "BS") return std::vector<KeyCode>{key::backspace};
   if (token.size() == 3 && token[0] == '#' && allDigits(token, 1, 3)) {
     const int code = std::stoi(token.substr(1));
     if (code >= 10 && code <= 49) return std::vector<KeyCode>{code};
     return std::nullopt;
   }
   return keysOfNumber(token);
+}
+
+std::optional<std::vector<KeyCode>> keysOfTokens(const std::vector<std::string>& tokens, std::string* unknown) {
+  std::vector<KeyCode> keys;
+  for (const std::string& t : tokens) {
+    const auto k = keysOfToken(t);
+    if (!k) {
+      if (unknown) *unknown = t;
+      return std::nullopt;
+    }
+    keys.insert(keys.end(), k->begin(), k->end());
+  }
+  return keys;
 }
 
 std::vector<std::string> splitTokens(const std::string& text) {

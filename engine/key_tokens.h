@@ -16,5 +16,9 @@ constexpr KeyCode backspace = -1;
 // Empty when the token is unknown.
 std::optional<std::vector<KeyCode>> keysOfToken(const std::string& token);
 
+// The keys of a run of tokens, in order; empty when a token is unknown (then named in *unknown).
+std::optional<std::vector<KeyCode>> keysOfTokens(const std::vector<std::string>& tokens,
+                                                 std::string* unknown = nullptr);
+
 // Splits text at white space.
 std::vector<std::string> splitTokens(const std::string& text);

@@ -14,8 +14,8 @@ constexpr int lastLine = programLines - 1;
 constexpr uint32_t clearRegWord = (key::f << 8) | key::clx;  // f CLEAR REG is never stored
 
 // Texts of a line in program form.
-constexpr int lineOneKey = 20017, lineTwoKeys = 20018, lineGoto = 20019, lineThreeKeys = 20020,
-              lineEmpty = 20021;
+constexpr int lineOneKey = textId(20017), lineTwoKeys = textId(20018), lineGoto = textId(20019),
+              lineThreeKeys = textId(20020), lineEmpty = textId(20021);
 
 int key1Of(uint32_t word) { return static_cast<int>((word >> 16) & 0xFF); }
 int key2Of(uint32_t word) { return static_cast<int>((word >> 8) & 0xFF); }
@@ -25,41 +25,6 @@ bool isGotoWord(uint32_t word) { return key1Of(word) == key::g && key2Of(word) =
 uint32_t makeWord(int k1, int k2, int k3) {
   return (static_cast<uint32_t>(k1 & 0xFF) << 16) | (static_cast<uint32_t>(k2 & 0xFF) << 8) |
          static_cast<uint32_t>(k3 & 0xFF);
-}
-
-// The line texts come from the string table; only integer conversions are honoured, so a text
-// of the table can never read an argument that is not there.
-std::string formatLine(const std::string& format, const int* args, int count) {
-  std::string out;
-  int next = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    size_t j = i + 1;
-    if (j < format.size() && format[j] == '%') {
-      out += '%';
-      i = j;
-      continue;
-    }
-    const size_t conversionStart = i;
-    while (j < format.size() && (format[j] == '0' || format[j] == '-' || format[j] == ' ' || format[j] == '+'))
-      ++j;
-    while (j < format.size() && format[j] >= '0' && format[j] <= '9' && j - conversionStart < 6) ++j;
-    if (j < format.size() && (format[j] == 'i' || format[j] == 'd')) {
-      const std::string conversion(format, conversionStart, j - conversionStart);
-      char buf[32];
-      std::snprintf(buf, sizeof buf, (conversion + "d").c_str(), next < count ? args[next] : 0);
-      ++next;
-      out += buf;
-      i = j;
-    } else {
-      out += c;  // not a conversion we know: shown as it stands
-    }
-  }
-  return out;
 }
 
 void clearRecorderStoRcl(MachineState& s) {
@@ -299,27 +264,16 @@ void showLine(Calculator& calc, int line) {
   const int k1 = key1Of(word), k2 = key2Of(word), k3 = key3Of(word);
   const bool isGoto = isGotoWord(word);
   const int last = (!isGoto && isDigitKey(k3)) ? digitOfKey(k3) : k3;
-  int args[4];
-  int count;
-  int text;
-  if (isGoto) {
-    args[0] = line, args[1] = key::g, args[2] = key::rollDown, args[3] = k3;
-    count = 4;
-    text = lineGoto;
-  } else if (k1 != 0) {
-    args[0] = line, args[1] = k1, args[2] = k2, args[3] = last;
-    count = 4;
-    text = lineThreeKeys;
-  } else if (k2 != 0) {
-    args[0] = line, args[1] = k2, args[2] = last;
-    count = 3;
-    text = lineTwoKeys;
-  } else {
-    args[0] = line, args[1] = last;
-    count = 2;
-    text = lineOneKey;
-  }
-  calc.showText(formatLine(loadText(text), args, count));
+  std::string text;
+  if (isGoto)
+    text = formatText(lineGoto, {line, key::g, key::rollDown, k3});
+  else if (k1 != 0)
+    text = formatText(lineThreeKeys, {line, k1, k2, last});
+  else if (k2 != 0)
+    text = formatText(lineTwoKeys, {line, k2, last});
+  else
+    text = formatText(lineOneKey, {line, last});
+  calc.showText(text);
 }
 
 int executeStep(Calculator& calc) {

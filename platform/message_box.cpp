@@ -5,9 +5,13 @@
 
 #include "resources/gui/ui_text.h"
 
+namespace {
+constexpr int mainClassName = textId(11001), unableToRun = textId(6005);
+}
+
 void showFileError(QWidget* owner, const QString& text) {
   QApplication::beep();
-  QMessageBox box(QMessageBox::Critical, uiText(11001, "TARVIK"), text, QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, uiText(mainClassName), text, QMessageBox::Ok, owner);
   box.exec();
 }
 
@@ -20,9 +24,8 @@ bool askRetry(QWidget* owner, const QString& text) {
 
 void showStartUpError() {
   QApplication::beep();
-  const QString format = uiText(6005, "Unable to run %s!");
-  QString message = format;
-  message.replace(QStringLiteral("%s"), uiText(11001, "TARVIK"));
-  QMessageBox box(QMessageBox::Critical, QString(), message.left(39), QMessageBox::Ok);
+  // Formatted into a buffer of 40 characters.
+  const QString message = uiText(unableToRun, {loadText(mainClassName)}).left(39);
+  QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
   box.exec();
 }

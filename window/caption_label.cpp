@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "engine/key_table.h"
+#include "resources/gui/ui_text.h"
 #include "window/face_resources.h"
 
 namespace {
@@ -26,13 +28,13 @@ CaptionLabel::CaptionLabel(int id, const QString& text, FaceResources& resources
     : QWidget(parent), id_(id), text_(text), resources_(&resources) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setObjectName(QStringLiteral("label%1").arg(id));
-  setAccessibleName(text);
+  // What the caption stands for, whichever text the fonts let it show.
+  setAccessibleName(uiText(caption::spokenOf(id)));
 }
 
 void CaptionLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  setAccessibleName(text);
   update();
 }
 
@@ -45,7 +47,7 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
   resources_->ensure();
   QPainter p(this);
   p.fillRect(rect(), resources_->palette().faceBrush);
-  if (id_ < 5000)
+  if (id_ < caption::bond)
     paintCaption(p);
   else
     paintGroup(p);
@@ -55,8 +57,8 @@ void CaptionLabel::paintCaption(QPainter& p) {
   const FaceFonts& fonts = resources_->fonts();
   const FacePalette& pal = resources_->palette();
   const int T = 0, R = width(), B = height();
-  const bool symbolCaption = id_ == 4232 || id_ == 4349;
-  const QColor colour = id_ < 4300 ? pal.fColour : pal.gColour;
+  const bool symbolCaption = captionFont(id_) == CaptionFont::Symbol;
+  const QColor colour = id_ < caption::gOf(0) ? pal.fColour : pal.gColour;
   QString t = text_.left(127);
   p.setFont(symbolCaption ? fonts.symbolCaption : fonts.caption);
   if (symbolCaption) t = fonts.symbolCaptionText(t);
@@ -64,17 +66,17 @@ void CaptionLabel::paintCaption(QPainter& p) {
   const QFontMetrics m = p.fontMetrics();
 
   switch (id_) {
-    case 4329:
-    case 4337:
-    case 4338:
-    case 4347: {
+    case caption::weightedMean:
+    case caption::xEstimate:
+    case caption::yEstimate:
+    case caption::mean: {
       const int pw = barPenWidth(B);
       p.setPen(QPen(pal.gColour, pw));
       const int x0 = R / 2 - m.horizontalAdvance(t) / 2;
       const int w1 = t.isEmpty() ? 0 : m.horizontalAdvance(t.at(0));
       const int h1 = m.height();
       const int y = T + h1 / 4;
-      if (id_ == 4337 || id_ == 4338) {
+      if (id_ == caption::xEstimate || id_ == caption::yEstimate) {
         p.drawPolyline(QPolygon({QPoint(x0, y), QPoint(x0 + w1 / 2, T + h1 / 8),
                                  QPoint(x0 + w1 / 2 + w1 / 2, pw == 1 ? y + 1 : y)}));
       } else {
@@ -83,7 +85,7 @@ void CaptionLabel::paintCaption(QPainter& p) {
       p.setPen(colour);
       break;
     }
-    case 4321:
+    case caption::sqrtX:
       if (symbolFontOk_) {
         const QString radical = fonts.symbolCaptionText(QStringLiteral("\u00D6")), x = QStringLiteral(" x ");
         const int w1 = QFontMetrics(fonts.symbolCaption).horizontalAdvance(radical);
@@ -99,13 +101,13 @@ void CaptionLabel::paintCaption(QPainter& p) {
         return;
       }
       break;
-    case 4322: {
+    case caption::eToX: {
       drawAt(p, R / 2 - 2, T, QStringLiteral("e"), Qt::AlignRight);
       p.setFont(fonts.small);
       p.drawText(QPoint(R / 2 + 2, B / 2), QStringLiteral("x"));
       return;
     }
-    case 4326: {
+    case caption::deltaDays: {
       const QString delta = fonts.symbolCaptionText(QStringLiteral("D "));
       const QString days = QStringLiteral("DYS");
       const int w1 = QFontMetrics(fonts.symbolCaption).horizontalAdvance(delta);

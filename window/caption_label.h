@@ -4,8 +4,8 @@
 
 class FaceResources;
 
-// An f or g caption between the key rows (ids 4201..4299 f, 4301..4999 g), or a group label
-// (5000 BOND, 5001 CLEAR, 5002 DEPRECIATION) whose bracket spans the keys it groups.
+// An f or g caption between the key rows (numbered 4200 or 4300 + its key code), or a group label
+// (BOND, CLEAR, DEPRECIATION) whose bracket spans the keys it groups.
 class CaptionLabel : public QWidget {
   Q_OBJECT
  public:

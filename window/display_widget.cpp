@@ -1,12 +1,16 @@
 #include "window/display_widget.h"
 
-#include <QAccessible>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 
+#include "engine/key_table.h"
+#include "resources/gui/ui_text.h"
+#include "window/display_accessible.h"
 #include "window/face_resources.h"
+
+static_assert(hasText(caption::spokenOf(DisplayWidget::controlId)), "the display has its accessible name");
 
 DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, QWidget* parent)
     : QWidget(parent), control_(&control), resources_(&resources) {
@@ -14,7 +18,8 @@ DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, 
   setObjectName(QStringLiteral("display"));
   control_->create();
   text_ = QString::fromStdString(control_->text());
-  setAccessibleName(text_);
+  installDisplayAccessibility();
+  setAccessibleName(uiText(caption::spokenOf(controlId)));
 }
 
 void DisplayWidget::repaintInside() { update(rect().adjusted(2, 2, -2, -2)); }
@@ -22,12 +27,9 @@ void DisplayWidget::repaintInside() { update(rect().adjusted(2, 2, -2, -2)); }
 void DisplayWidget::setText(const std::string& text) {
   const QString shown = QString::fromStdString(control_->setText(text));
   if (shown == text_) return;
+  const QString before = text_;
   text_ = shown;
-  setAccessibleName(text_);
-  if (QAccessible::isActive()) {
-    QAccessibleEvent ev(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&ev);
-  }
+  announceDisplayChange(this, before, text_);
   repaintInside();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/key_table.h"
+
 int faceBevel(int width, int height) { return std::min(std::min(width, height) / 60, 4); }
 
 FaceLayout computeFaceLayout(int width, int height) {
@@ -66,15 +68,15 @@ FaceRect FaceLayout::gCaption(int row, int column) const {
 FaceRect FaceLayout::groupLabel(int id) const {
   const int h = rowGap / 3;
   switch (id) {
-    case 5000: {
+    case caption::bond: {
       const FaceRect g = gCaption(1, 1);
       return {g.x, g.y + h, 2 * keyWidth + columnGap, h};
     }
-    case 5002: {
+    case caption::depreciation: {
       const FaceRect g = gCaption(1, 3);
       return {g.x, g.y + h, 3 * keyWidth + 2 * columnGap, h};
     }
-    case 5001: {
+    case caption::clear: {
       const FaceRect g = gCaption(2, 2);
       return {g.x, g.y + h, 5 * keyWidth + 4 * columnGap, h};
     }

@@ -24,7 +24,7 @@ struct FaceLayout {
   // The f caption above, and the g caption below, the key at row, column.
   FaceRect fCaption(int row, int column) const;
   FaceRect gCaption(int row, int column) const;
-  // The group labels: 5000 BOND, 5001 CLEAR, 5002 DEPRECIATION.
+  // The group labels, by their text numbers (caption::bond, clear, depreciation).
   FaceRect groupLabel(int id) const;
 };
 

@@ -7,12 +7,15 @@
 #include <QHash>
 #include <algorithm>
 
+#include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
 
 namespace {
 
-// Shrinks the character height by one until every text fits the width (or the height is 3).
-QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
+// Shrinks the character height by one until every text fits the width (or the height is 3): the
+// advance of each of texts, and the drawn ink of each of inked.
+QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width,
+              const QStringList& inked = {}) {
   QFont f(family);
   f.setStyleStrategy(QFont::PreferQuality);
   const int h = fitCharacterHeight(std::max(std::abs(startHeight), 1), width, [&](int height) {
@@ -20,6 +23,7 @@ QFont fitFont(const QString& family, int startHeight, const QStringList& texts, 
     const QFontMetrics m(f);
     int widest = 0;
     for (const QString& t : texts) widest = std::max(widest, m.horizontalAdvance(t));
+    for (const QString& t : inked) widest = std::max(widest, m.boundingRect(t).width());
     return widest;
   });
   f.setPixelSize(h);
@@ -175,7 +179,7 @@ void FaceResources::makeFonts() {
   const int hk = in.key.height();
   const int available = in.key.width() - 2 * (hk / 7);
   const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
-  f.key = fitFont(faceInUse, start, in.keyTexts, available);
+  f.key = fitFont(faceInUse, start, in.keyTexts, available, in.drawnKeyCaptions);
   f.large = fontWithCellHeight(faceInUse, hk * 90 / 100);
   narrowToWidth(f.large, available, [](const QFontMetrics& m) {
     int widest = 0;
@@ -190,7 +194,7 @@ void FaceResources::makeFonts() {
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
     // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
     if (!f.symbolUnicode) f.symbol.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
-    outcome.key49 = uiText(49, "S+");
+    outcome.sigmaPlusKey = uiText(key::sigmaPlus);
     // Sigma plus across the key, and delta in the left half of its key.
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
     narrowToWidth(f.symbol, available, [&](const QFontMetrics& m) {
@@ -198,7 +202,7 @@ void FaceResources::makeFonts() {
     });
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
-    outcome.key49 = uiText(30014, "S&UM +");
+    outcome.sigmaPlusKey = uiText(caption::sumPlus);
   }
   symbolFace = QFontInfo(f.symbol).family();
 
@@ -213,14 +217,14 @@ void FaceResources::makeFonts() {
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
     if (!f.symbolCaptionUnicode)
       f.symbolCaption.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
-    outcome.caption4232 = uiText(4232, "S");
-    outcome.caption4349 = uiText(4349, "S-");
-    outcome.caption4321 = uiText(4321, "Sq Rt");
+    outcome.clearStatCaption = uiText(caption::clearStat);
+    outcome.sigmaMinusCaption = uiText(caption::sigmaMinus);
+    outcome.sqrtCaption = uiText(caption::sqrtX);
   } else {
     f.symbolCaption = fontWithCellHeight(faceInUse, cellHeight(f.caption), f.caption.weight());
-    outcome.caption4232 = uiText(30012, "STAT");
-    outcome.caption4349 = uiText(30013, "SUM -");
-    outcome.caption4321 = QStringLiteral("SQRT x");
+    outcome.clearStatCaption = uiText(caption::stat);
+    outcome.sigmaMinusCaption = uiText(caption::sumMinus);
+    outcome.sqrtCaption = uiText(caption::sqrtWords);
   }
   fonts_ = f;
   client_->applyFontOutcome(outcome);

@@ -21,13 +21,15 @@ struct FacePalette {
 // The colours for a display of that many colours and that width in pixels.
 FacePalette makePalette(int screenColours, int screenWidth);
 
-// What the font fitting measures: the f caption label 4211 and its texts (4211, 4236, 4221),
-// the key 11 and the key texts (49, 14, 32).
+// What the font fitting measures: the AMORT caption label and the texts AMORT, PREFIX and PRICE,
+// the n key and the key texts (sigma plus, PMT and SST), and every caption the key font draws, as
+// drawn, so that none runs over its key's bevels (X<->Y is the widest).
 struct FontInputs {
   QSize captionLabel;
   QStringList captionTexts;
   QSize key;
   QStringList keyTexts;
+  QStringList drawnKeyCaptions;
 };
 
 struct FaceFonts {
@@ -48,8 +50,8 @@ struct FaceFonts {
 
 // Captions that the font set-up switches (empty when unchanged).
 struct FontOutcome {
-  QString key49;
-  QString caption4232, caption4349, caption4321;
+  QString sigmaPlusKey;
+  QString clearStatCaption, sigmaMinusCaption, sqrtCaption;
 };
 
 class FaceResources {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
 #include "window/caption_label.h"
 #include "window/display_widget.h"
@@ -12,11 +13,6 @@
 namespace {
 
 QRect toRect(const FaceRect& r) { return QRect(r.x, r.y, r.width, r.height); }
-
-int keyCodeAt(int row, int column) { return 10 * row + (column == 10 ? 0 : column); }
-
-// A key's caption is the text whose number is its code.
-QString keyCaption(int code) { return uiText(code, ""); }
 
 }  // namespace
 
@@ -50,26 +46,23 @@ FaceWidget::FaceWidget(DisplayControl& display, QWidget* parent) : QWidget(paren
   display_ = new DisplayWidget(display, resources_, this);
   connect(display_, &DisplayWidget::clicked, this, &FaceWidget::helpClicked);
 
-  groups_[0] = addLabel(5000, uiText(5000, "BOND"));
-  groups_[2] = addLabel(5002, uiText(5002, "DEPRECIATION"));
-  groups_[1] = addLabel(5001, uiText(5001, "CLEAR"));
-  for (int row = 1; row <= 3; ++row)
-    for (int column = 1; column <= 6; ++column) {
-      const int id = 4200 + 10 * row + column;
-      if (id == 4216 || id == 4226) continue;
-      fCaptions_[row - 1][column - 1] = addLabel(id, uiText(id, ""));
-    }
+  groups_[0] = addLabel(caption::bond);
+  groups_[2] = addLabel(caption::depreciation);
+  groups_[1] = addLabel(caption::clear);
+  // In the order of the keypad, row by row, as a screen reader walks the face.
   for (int row = 1; row <= 4; ++row)
-    for (int column = (row == 4 ? 7 : 1); column <= 9; ++column) {
-      const int id = 4300 + 10 * row + column;
-      if (id == 4319) continue;
-      gCaptions_[row - 1][column - 1] = addLabel(id, uiText(id, ""));
-    }
+    for (int column = 1; column <= 10; ++column)
+      if (const KeyInfo* info = keyInfo(keyCodeAt(row, column)); info && info->fCaption)
+        fCaptions_[row - 1][column - 1] = addLabel(info->fCaption);
+  for (int row = 1; row <= 4; ++row)
+    for (int column = 1; column <= 10; ++column)
+      if (const KeyInfo* info = keyInfo(keyCodeAt(row, column)); info && info->gCaption)
+        gCaptions_[row - 1][column - 1] = addLabel(info->gCaption);
   for (int row = 1; row <= 4; ++row)
     for (int column = 1; column <= 10; ++column) {
-      if (row == 4 && column == 6) continue;
-      const int code = keyCodeAt(row, column);
-      auto* k = new KeyButton(code, keyCaption(code), resources_, this);
+      const KeyInfo* info = keyInfo(keyCodeAt(row, column));
+      if (!info) continue;
+      auto* k = new KeyButton(*info, uiText(info->caption), resources_, this);
       connect(k, &QAbstractButton::clicked, this, [this, k] { emit keyClicked(k); });
       connect(k, &QAbstractButton::pressed, this, [this, k] { emit keyPressedLook(k, true); });
       connect(k, &QAbstractButton::released, this, [this, k] { emit keyPressedLook(k, false); });
@@ -81,12 +74,12 @@ void FaceWidget::setScreen(int colours, int width) {
   resources_.setScreen(colours, width);
   // Without colours the prefix keys say which way they shift.
   const bool two = resources_.twoColour();
-  keyOf(key::f)->setCaption(two ? uiText(30010, "UP &f") : keyCaption(key::f));
-  keyOf(key::g)->setCaption(two ? uiText(30011, "DN &g") : keyCaption(key::g));
+  keyOf(key::f)->setCaption(uiText(two ? caption::upF : key::f));
+  keyOf(key::g)->setCaption(uiText(two ? caption::downG : key::g));
 }
 
-CaptionLabel* FaceWidget::addLabel(int id, const QString& text) {
-  auto* l = new CaptionLabel(id, text, resources_, this);
+CaptionLabel* FaceWidget::addLabel(int id) {
+  auto* l = new CaptionLabel(id, uiText(id), resources_, this);
   connect(l, &CaptionLabel::clicked, this, &FaceWidget::helpClicked);
   return l;
 }
@@ -97,16 +90,17 @@ KeyButton* FaceWidget::keyWindow(int row, int column) const {
 }
 
 KeyButton* FaceWidget::keyOf(int code) const {
-  const int column = code % 10 == 0 ? 10 : code % 10;
-  return keyWindow(code / 10, column);
+  const KeyInfo* info = keyInfo(code);
+  return info ? keyWindow(info->row, info->column) : nullptr;
 }
 
 CaptionLabel* FaceWidget::label(int id) const {
-  if (id >= 5000 && id <= 5002) return groups_[id == 5000 ? 0 : (id == 5001 ? 1 : 2)];
-  const int base = id >= 4300 ? 4300 : 4200;
-  const int row = (id - base) / 10, column = (id - base) % 10;
-  if (row < 1 || row > 4 || column < 1 || column > 9) return nullptr;
-  return (base == 4200 ? fCaptions_ : gCaptions_)[row - 1][column - 1];
+  if (id == caption::bond) return groups_[0];
+  if (id == caption::clear) return groups_[1];
+  if (id == caption::depreciation) return groups_[2];
+  const KeyInfo* info = keyOfCaption(id);
+  if (!info) return nullptr;
+  return (info->fCaption == id ? fCaptions_ : gCaptions_)[info->row - 1][info->column - 1];
 }
 
 void FaceWidget::layOut() {
@@ -128,28 +122,28 @@ void FaceWidget::layOut() {
 
 FontInputs FaceWidget::fontInputs() const {
   FontInputs in;
-  if (CaptionLabel* l = label(4211)) in.captionLabel = l->size();
-  for (int id : {4211, 4236, 4221})
+  if (CaptionLabel* l = label(caption::amort)) in.captionLabel = l->size();
+  for (int id : {caption::amort, caption::prefix, caption::price})
     if (CaptionLabel* l = label(id)) in.captionTexts << l->text();
-  if (KeyButton* k = keyOf(11)) in.key = k->size();
-  for (int code : {49, 14, 32})
+  if (KeyButton* k = keyOf(key::n)) in.key = k->size();
+  for (KeyCode code : {key::sigmaPlus, key::pmt, key::sst})
     if (KeyButton* k = keyOf(code)) in.keyTexts << k->caption();
+  for (const KeyInfo& info : keyTable)
+    if (info.font == CaptionFont::Plain)
+      if (KeyButton* k = keyOf(info.code)) in.drawnKeyCaptions << QString(k->caption()).remove(QLatin1Char('&'));
   return in;
 }
 
 void FaceWidget::applyFontOutcome(const FontOutcome& outcome) {
-  if (KeyButton* k = keyOf(49)) k->setCaption(outcome.key49);
-  if (CaptionLabel* l = label(4232)) l->setText(outcome.caption4232);
-  if (CaptionLabel* l = label(4349)) l->setText(outcome.caption4349);
-  if (CaptionLabel* l = label(4321)) {
-    l->setText(outcome.caption4321);
+  if (KeyButton* k = keyOf(key::sigmaPlus)) k->setCaption(outcome.sigmaPlusKey);
+  if (CaptionLabel* l = label(caption::clearStat)) l->setText(outcome.clearStatCaption);
+  if (CaptionLabel* l = label(caption::sigmaMinus)) l->setText(outcome.sigmaMinusCaption);
+  if (CaptionLabel* l = label(caption::sqrtX)) {
+    l->setText(outcome.sqrtCaption);
     // The radical is drawn with the caption's symbol font: with only the key's symbol font
     // accepted, the caption is the words "SQRT x" and must not get a radical drawn before it.
     l->setSymbolFontOk(resources_.fonts().symbolCaptionIsSymbol);
   }
-  for (const auto& row : keys_)
-    for (KeyButton* k : row)
-      if (k && (k->code() == 24 || k->code() == 49)) k->updateAccessibleName();
 }
 
 void FaceWidget::resizeEvent(QResizeEvent*) {

@@ -49,7 +49,7 @@ class FaceWidget : public QWidget, public FaceResources::Client {
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  CaptionLabel* addLabel(int id, const QString& text);
+  CaptionLabel* addLabel(int id);
 
   FaceResources resources_;
   FaceLayout layout_;

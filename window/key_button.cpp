@@ -1,13 +1,14 @@
 #include "window/key_button.h"
 
-#include <QAccessible>
 #include <QCursor>
+#include <QEvent>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
+#include "resources/gui/ui_text.h"
 #include "window/face_resources.h"
 
 // The key cursor, compiled in: every key needs it at creation.
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr int mnemonicFlags = Qt::TextShowMnemonic;
-
-bool usesLargeFont(KeyCode c) {
-  return c == 10 || (c >= 17 && c <= 20) || (c >= 27 && c <= 30) || (c >= 37 && c <= 40) || c == 47;
-}
 
 // Rectangle of the five-line or shorter ENTER caption as measured within r.
 QRect measure(const QFontMetrics& m, const QRect& r, const QString& t) {
@@ -39,14 +36,16 @@ QString enterCaption(const QFont& font, int width, int height, int shift) {
   return QStringLiteral("Enter");
 }
 
-KeyButton::KeyButton(KeyCode code, const QString& caption, FaceResources& resources, QWidget* parent)
-    : QAbstractButton(parent), code_(code), resources_(&resources) {
+KeyButton::KeyButton(const KeyInfo& info, const QString& caption, FaceResources& resources, QWidget* parent)
+    : QAbstractButton(parent), info_(&info), resources_(&resources) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   static const QCursor hand(QPixmap(handCursor), 6, 0);
   setCursor(hand);
-  setObjectName(QStringLiteral("key%1").arg(code));
+  setObjectName(QStringLiteral("key%1").arg(info.code));
   setCaption(caption);
+  // What the key does, whatever its caption says at the moment (S+ or SUM +, f or UP f).
+  setAccessibleName(uiText(info.spoken));
 }
 
 bool KeyButton::event(QEvent* e) {
@@ -63,23 +62,7 @@ void KeyButton::setCaption(const QString& caption) {
   // The underlined letter is a calculator key without Alt (the accelerator table); Alt with a
   // letter belongs to the menus, so the button keeps no shortcut of its own.
   setShortcut(QKeySequence());
-  updateAccessibleName();
   update();
-}
-
-QString KeyButton::spokenCaption(KeyCode code, const QString& caption, bool symbolFace) {
-  QString t = caption;
-  t.remove(QLatin1Char('&'));
-  if (code == 21) return QStringLiteral("y^x");
-  if (code == 33) return QStringLiteral("R\u2193");
-  if (code == 48) return QStringLiteral(".");
-  if (symbolFace && (code == 24 || code == 49)) return symbolText(t);
-  return t;
-}
-
-void KeyButton::updateAccessibleName() {
-  const bool symbols = resources_->fonts().symbolIsSymbol;
-  setAccessibleName(spokenCaption(code_, text(), symbols));
 }
 
 void KeyButton::paintEvent(QPaintEvent*) {
@@ -93,8 +76,8 @@ void KeyButton::paintEvent(QPaintEvent*) {
   const int s = pressed ? H / 7 : 0;
 
   QBrush face = pal.displayBrush, light = pal.displayLightBrush, dark = pal.displayDarkBrush;
-  if (code_ == 42) face = pal.fKeyBrush, light = pal.fKeyLightBrush, dark = pal.fKeyDarkBrush;
-  if (code_ == 43) face = pal.gKeyBrush, light = pal.gKeyLightBrush, dark = pal.gKeyDarkBrush;
+  if (code() == key::f) face = pal.fKeyBrush, light = pal.fKeyLightBrush, dark = pal.fKeyDarkBrush;
+  if (code() == key::g) face = pal.gKeyBrush, light = pal.gKeyLightBrush, dark = pal.gKeyDarkBrush;
   const QBrush& upperLeft = pressed ? dark : light;
   const QBrush& lowerRight = pressed ? light : dark;
 
@@ -112,7 +95,7 @@ void KeyButton::paintEvent(QPaintEvent*) {
   QString caption = text().left(29);
   QFont font = fonts.key;
   if (characterHeight(font) < 8) caption = caption.toUpper();
-  p.setPen((code_ == 42 || code_ == 43) && !resources_->twoColour() ? Qt::white : Qt::black);
+  p.setPen(isPrefixKey() && !resources_->twoColour() ? Qt::white : Qt::black);
   const QRect captionRect(QPoint(left + s, top + s), QPoint(right - 1, bottom - 1));
   const int oneLine = Qt::TextSingleLine | mnemonicFlags;
 
@@ -128,20 +111,20 @@ void KeyButton::paintEvent(QPaintEvent*) {
     p.drawText(rest, oneLine | Qt::AlignLeft | rightAlign, rightText);
   };
 
-  switch (code_) {
-    case 21:
+  switch (code()) {
+    case key::power:
       composed(QStringLiteral("&Y"), fonts.key, QStringLiteral("x"), fonts.caption, Qt::AlignTop);
       return;
-    case 24:
+    case key::deltaPercent:
       composed(fonts.symbolKeyText(QStringLiteral("&D")), fonts.symbol,
                QStringLiteral("%"), fonts.key, Qt::AlignVCenter);
       return;
-    case 33:
+    case key::rollDown:
       composed(QStringLiteral("R"), fonts.key,
                fonts.symbolCaptionText(QStringLiteral(" &\u00AF")),
                fonts.symbolCaption, Qt::AlignVCenter);
       return;
-    case 36: {
+    case key::enter: {
       p.setFont(font);
       const QString t = enterCaption(font, right, bottom, s);
       QRect r = measure(p.fontMetrics(), captionRect, t);
@@ -153,7 +136,7 @@ void KeyButton::paintEvent(QPaintEvent*) {
       p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | mnemonicFlags, t);
       return;
     }
-    case 48: {
+    case key::point: {
       const int r = std::min(right, bottom) / 7;
       const int cx = right / 2 + s, cy = bottom / 2 + s;
       // A disc of exactly 2r across, as the ellipse's right and bottom edges are exclusive.
@@ -163,14 +146,14 @@ void KeyButton::paintEvent(QPaintEvent*) {
       p.drawEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
       return;
     }
-    case 49:
+    case key::sigmaPlus:
       if (fonts.symbolIsSymbol) {
         font = fonts.symbol;
         caption = fonts.symbolKeyText(caption);
       }
       break;
     default:
-      if (usesLargeFont(code_)) font = fonts.large;
+      if (info_->font == CaptionFont::Large) font = fonts.large;
       break;
   }
   p.setFont(font);

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "engine/key_codes.h"
+#include "engine/key_table.h"
 
 class FaceResources;
 
@@ -11,9 +11,10 @@ class FaceResources;
 class KeyButton : public QAbstractButton {
   Q_OBJECT
  public:
-  KeyButton(KeyCode code, const QString& caption, FaceResources& resources, QWidget* parent);
+  KeyButton(const KeyInfo& info, const QString& caption, FaceResources& resources, QWidget* parent);
 
-  KeyCode code() const { return code_; }
+  KeyCode code() const { return info_->code; }
+  const KeyInfo& info() const { return *info_; }
   void setCaption(const QString& caption);
   QString caption() const { return text(); }
   // The height of an ordinary key (the n key), which scales the bevels of every key.
@@ -21,19 +22,14 @@ class KeyButton : public QAbstractButton {
   // Drawn pressed: selected and holding the focus (keys pressed by a running program have none).
   bool drawnPressed() const { return isDown() && hasFocus(); }
 
-  // The caption as a screen reader says it: without "&", symbols as their characters.
-  static QString spokenCaption(KeyCode code, const QString& caption, bool symbolFace);
-
- // Follows the face's fonts: with a symbol face, S+ is read as sigma plus.
-  void updateAccessibleName();
-
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
+  bool isPrefixKey() const { return code() == key::f || code() == key::g; }
 
-  KeyCode code_;
+  const KeyInfo* info_;
   FaceResources* resources_;
   int referenceHeight_ = 0;
 };

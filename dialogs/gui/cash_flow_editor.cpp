@@ -136,7 +136,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
   applyEnablingRule();
 
   showMathError = [this](const QString& message) {
-    QMessageBox box(QMessageBox::NoIcon, uiText(messageCaption, ""), message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, uiText(messageCaption), message, QMessageBox::Ok, this);
     box.exec();
   };
   values_[0]->setFocus();
@@ -154,7 +154,7 @@ void CashFlowEditor::trapped(const std::function<void()>& command) {
   } catch (const MathError& e) {
     const bool library = e.id >= err::domain && e.id <= err::stackFault;
     if (library) QApplication::beep();
-    if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : uiText(badCashFlows, ""));
+    if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : uiText(badCashFlows));
   }
 }
 

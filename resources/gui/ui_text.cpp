@@ -1,8 +1,5 @@
 #include "resources/gui/ui_text.h"
 
-#include "resources/strings.h"
-
-QString uiText(int number, const char* fallback) {
-  const std::string t = loadText(number);
-  return t.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(t);
+QString uiText(int number, std::initializer_list<TextArg> args) {
+  return QString::fromStdString(formatText(number, args));
 }

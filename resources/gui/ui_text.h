@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
-// A text of the string table, or the given text while the table has none under that number.
-QString uiText(int number, const char* fallback);
+#include "resources/strings.h"
+
+// A text of the string table as Qt shows it, optionally filled with arguments (formatText).
+QString uiText(int number, std::initializer_list<TextArg> args = {});

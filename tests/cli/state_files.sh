@@ -28,6 +28,21 @@ check "damaged file exits 3" [ $? -eq 3 ]
 check "damaged file message" [ "$out" = "$dir/cut.fin foi danificado" ]
 check "nothing saved after a refused load" [ ! -e "$dir/never.fin" ]
 
+# A file that cannot be opened: the calculator's own message with its reason, status 3.
+out=$("$cli" --state "$dir/missing.fin" 1 2>&1)
+check "missing file exits 3" [ $? -eq 3 ]
+check "missing file message" [ "$out" = "$(printf 'Não pode abrir: %s\nRazão: Arquivo não encontrado' "$dir/missing.fin")" ]
+out=$("$cli" --state "$dir" 1 2>&1)
+check "folder as state file exits 3" [ $? -eq 3 ]
+check "folder message" [ "$out" = "$(printf 'Não pode abrir: %s\nRazão: Accesso negado' "$dir")" ]
+out=$("$cli" --state /dev/null 1 2>&1)
+check "device message" [ "$out" = "$(printf 'Não pode abrir: /dev/null\nRazão: Accesso negado')" ]
+
+# The shell-safe names work unquoted in a shell and leave no file behind.
+mkdir "$dir/shell"
+check "swap unquoted" [ "$(cd "$dir/shell" && "$cli" 1 ENTER 2 swap 3 x_le_y)" = " 3.00" ]
+check "no file made by the shell" [ -z "$(ls -A "$dir/shell")" ]
+
 # A failed save keeps the old file and reports the reason.
 mkdir "$dir/folder.fin"
 out=$("$cli" --save "$dir/folder.fin" 7 2>/dev/null)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/key_table.h"
 #include "engine/key_tokens.h"
 
 namespace {
@@ -35,18 +38,20 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"6.152010", {29, 48, 37, 28, 38, 47, 37, 47}},
         // physical keys and their other spellings
         TokenCase{"-", {30}}, TokenCase{".", {48}}, TokenCase{"x", {20}}, TokenCase{"×", {20}},
-        TokenCase{"÷", {10}}, TokenCase{"x<>y", {34}}, TokenCase{"Off", {41}},
+        TokenCase{"÷", {10}}, TokenCase{"x<>y", {34}}, TokenCase{"swap", {34}}, TokenCase{"Off", {41}},
         // shifted functions: the prefix, then the key
         TokenCase{"AMORT", {42, 11}}, TokenCase{"CLPRGM", {42, 33}}, TokenCase{"FIX0", {42, 47}},
         TokenCase{"FIX9", {42, 19}}, TokenCase{"SCI", {42, 48}}, TokenCase{"12x", {43, 11}},
         TokenCase{"DATE", {43, 16}}, TokenCase{"DYS", {43, 26}}, TokenCase{"LSTx", {43, 36}},
-        TokenCase{"mean", {43, 47}}, TokenCase{"S-", {43, 49}},
+        TokenCase{"mean", {43, 47}}, TokenCase{"S-", {43, 49}}, TokenCase{"x<=y", {43, 34}},
+        TokenCase{"x_le_y", {43, 34}},
         // Backspace and key codes
         TokenCase{"BS", {key::backspace}}, TokenCase{"#10", {10}}, TokenCase{"#49", {49}}));
 
 TEST(KeyTokens, UnknownTokensAreRefused) {
   for (const char* t : {"", "foo", "pv", "enter", "1.2.3", "1e", "1e+", "e5", "--5", "+5", "1-", "5x", "FIX",
-                        "FIX10", "#9", "#50", "#1a", "#010", "..", "-.", "1,5", "0x10"})
+                        "FIX10", "#9", "#50", "#1a", "#010", "..", "-.", "1,5", "0x10", "SWAP", "swap ", "x_le",
+                        "S", "A", "ZZZ", "~"})
     EXPECT_FALSE(keysOfToken(t).has_value()) << "[" << t << "]";
 }
 
@@ -62,6 +67,29 @@ TEST(KeyTokens, EveryNamedKeyParses) {
     ASSERT_TRUE(keys.has_value()) << t;
     for (KeyCode k : *keys) EXPECT_TRUE(isKeyCode(k)) << t;
   }
+}
+
+// Every name of the key table finds its own key and layer (a binary search over a badly sorted
+// table would miss some).
+TEST(KeyTokens, EveryNameOfTheKeyTableFindsItsKey) {
+  int names = 0;
+  for (const KeyInfo& k : keyTable) {
+    const std::pair<std::string_view, Keys> layers[] = {
+        {k.tokens, {k.code}}, {k.fTokens, {key::f, k.code}}, {k.gTokens, {key::g, k.code}}};
+    for (const auto& [list, keys] : layers)
+      for (const std::string& name : splitTokens(std::string(list))) {
+        EXPECT_EQ(keysOfToken(name), keys) << name;
+        ++names;
+      }
+  }
+  EXPECT_GT(names, 80);
+}
+
+TEST(KeyTokens, ARunStopsAtTheFirstUnknownToken) {
+  std::string unknown;
+  EXPECT_EQ(keysOfTokens({"12", "n", "swap"}, &unknown), (Keys{37, 38, 11, 34}));
+  EXPECT_FALSE(keysOfTokens({"1", "bogus", "also"}, &unknown).has_value());
+  EXPECT_EQ(unknown, "bogus");
 }
 
 TEST(KeyTokens, SplitAtAnyWhiteSpace) {

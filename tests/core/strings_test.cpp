@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -120,6 +121,31 @@ TEST(Strings, FormatsFillAsCallersUseThem)
     EXPECT_STREQ(line, " 07 -     44   1");
     std::snprintf(line, sizeof line, loadText(7015).c_str(), 1, 1000.0L, -78.8488L, -10.0L, 921.151L);
     EXPECT_STREQ(line, "\"1\",\"1000\",\"-78.8488\",\"-10\",\"921.151\",\n");
+}
+
+TEST(Strings, FormatTextFillsItsConversions)
+{
+    struct Case {
+        const char* format;
+        std::initializer_list<TextArg> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%s foi danificado", {"a.fin"}, "a.fin foi danificado"},
+        {"%s não é %s arquivo de dados", {"b.fin", "TARVIK"}, "b.fin não é TARVIK arquivo de dados"},
+        {" %02i - %02i, %02i   %2i", {7, 44, 1, 5}, " 07 - 44, 01    5"},
+        {"%-4i|%+i|% i|%3d", {7, 7, 7, -7}, "7   |+7| 7| -7"},
+        {"100%% %s", {"certo"}, "100% certo"},
+        {"%5s|%-5s|", {"ab", "cd"}, "   ab|cd   |"},
+        {"%s and %i", {}, " and 0"},              // missing arguments read nothing
+        {"%i %s", {"text", 12}, "text 12"},       // a mismatched argument is shown, not reinterpreted
+        {"%LG %c %*s %", {1}, "%LG %c %*s %"},    // other conversions stand as written
+        {"%1234567i", {1}, "%1234567i"},          // widths are bounded
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fillFormat(c.format, c.args), c.text) << c.format;
+    EXPECT_EQ(formatText(10009, {"x.fin"}), "x.fin foi danificado");
+    EXPECT_EQ(formatText(textId(10101), {"y.fin", "Disco Cheio"}), "Não pode gravar: y.fin\nRazão: Disco Cheio");
 }
 
 TEST(Strings, MenuCommandsHaveTheirTexts)

@@ -1,7 +1,9 @@
 #include <QAccessible>
+#include <QSet>
 #include <QTest>
 
 #include "gui_fixture.h"
+#include "window/caption_label.h"
 
 using gui_test::displayText;
 
@@ -70,15 +72,73 @@ class DisplayTest : public QObject {
     QCOMPARE(w.readModes(), ann::begin | ann::compound);
   }
 
-  void accessibleNameIsTheDisplayText() {
+  // A screen reader hears what each key and caption does, and the display's text at each change.
+  void accessibleNamesSayWhatTheyAre_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PV") << 13 << "PV, valor presente";
+    QTest::newRow("roll down") << 33 << "R\u2193, rolar a pilha para baixo";
+    QTest::newRow("sigma plus") << 49 << "soma \u03A3+";
+    QTest::newRow("point") << 48 << "ponto decimal";
+    QTest::newRow("f") << 42 << "prefixo f";
+    QTest::newRow("clear statistics") << 4232 << "limpar \u03A3, registros estat\u00EDsticos";
+    QTest::newRow("mean") << 4347 << "m\u00E9dia x";
+    QTest::newRow("x estimate") << 4337 << "estimativa de x e r";
+    QTest::newRow("y estimate") << 4338 << "estimativa de y e r";
+    QTest::newRow("sigma minus") << 4349 << "subtra\u00E7\u00E3o \u03A3-";
+    QTest::newRow("delta days") << 4326 << "\u0394DYS, dias entre datas";
+    QTest::newRow("clear group") << 5001 << "grupo CLEAR, limpar";
+  }
+
+  void accessibleNamesSayWhatTheyAre() {
+    QFETCH(int, id);
+    QFETCH(QString, name);
     auto w = gui_test::makeWindow();
     QVERIFY(w);
-    w->showText("12.50");
-    QCOMPARE(w->face()->displayWindow()->accessibleName(), QStringLiteral("12.50"));
-    QCOMPARE(w->face()->keyOf(13)->accessibleName(), QStringLiteral("PV"));
-    QCOMPARE(w->face()->keyOf(33)->accessibleName(), QStringLiteral("R\u2193"));
-    for (int code = 10; code <= 49; ++code)
-      if (KeyButton* k = w->face()->keyOf(code)) QVERIFY2(!k->accessibleName().isEmpty(), qPrintable(k->objectName()));
+    QWidget* widget = id < 100 ? static_cast<QWidget*>(w->face()->keyOf(id)) : static_cast<QWidget*>(w->face()->label(id));
+    QVERIFY(widget);
+    QCOMPARE(widget->accessibleName(), name);
+  }
+
+  // Every key and caption has a name of its own, none is its bare caption.
+  void everyKeyAndCaptionHasItsOwnName() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    QSet<QString> names;
+    int count = 0;
+    const auto add = [&](QWidget* widget, const QString& caption) {
+      QVERIFY(widget);
+      const QString n = widget->accessibleName();
+      QVERIFY2(!n.isEmpty(), qPrintable(widget->objectName()));
+      QVERIFY2(n != QString(caption).remove(QLatin1Char('&')) || caption.size() == 1 || caption == "ENTER",
+               qPrintable(widget->objectName() + ": " + n));
+      names.insert(n);
+      ++count;
+    };
+    for (const KeyInfo& k : keyTable) {
+      add(w->face()->keyOf(k.code), w->face()->keyOf(k.code)->caption());
+      for (int id : {k.fCaption, k.gCaption})
+        if (id) add(w->face()->label(id), w->face()->label(id)->text());
+    }
+    QCOMPARE(names.size(), count);
+  }
+
+  void displayHasARoleAndAnnouncesItsValue() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    DisplayWidget* d = w->face()->displayWindow();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::StaticText);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("visor"));
+    w->showText(" 12.50");
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("12.50"));
+    QVERIFY(a->state().readOnly);
+    QAccessibleTextInterface* t = a->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->text(0, t->characterCount()), QStringLiteral("12.50"));
+    w->showText("ERROR: Divis\u00E3o por Zero");
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("ERROR: Divis\u00E3o por Zero"));
   }
 
   // Paints the display repeatedly; the fitting loop is part of every paint.

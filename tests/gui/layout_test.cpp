@@ -139,7 +139,7 @@ class LayoutTest : public QObject {
     FaceResources& r = face->resources();
     if (r.fonts().symbolFontOk) {
       QCOMPARE(face->keyOf(49)->caption(), QStringLiteral("S+"));
-      QCOMPARE(face->keyOf(49)->accessibleName(), QStringLiteral("\u03A3+"));
+      QCOMPARE(face->keyOf(49)->accessibleName(), QStringLiteral("soma \u03A3+"));
       QCOMPARE(face->label(4232)->text(), QStringLiteral("S"));
       QCOMPARE(face->label(4321)->text(), QStringLiteral("Sq Rt"));
       QVERIFY(r.symbolFace.toUpper().contains(QStringLiteral("SYMBOL")));
@@ -148,11 +148,44 @@ class LayoutTest : public QObject {
     face->layOut();
     QVERIFY(!r.fonts().symbolFontOk);
     QCOMPARE(face->keyOf(49)->caption(), QStringLiteral("S&UM +"));
+    QCOMPARE(face->keyOf(49)->accessibleName(), QStringLiteral("soma \u03A3+"));
     QCOMPARE(face->label(4232)->text(), QStringLiteral("STAT"));
     QCOMPARE(face->label(4349)->text(), QStringLiteral("SUM -"));
     QCOMPARE(face->label(4321)->text(), QStringLiteral("SQRT x"));
     // The settings then record the face actually used.
     QVERIFY(r.symbolFace != QStringLiteral("No Such Face Anywhere"));
+  }
+
+  // The key font leaves every caption it draws inside its key's bevels, X<->Y the widest; where
+  // it already did, the font is the one fitted to sigma plus, PMT and SST alone.
+  void keyCaptionsStayInsideTheBevels_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("288x192") << QSize(288, 192) << 7;
+    QTest::newRow("400x300") << QSize(400, 300) << 9;
+    QTest::newRow("517x389") << QSize(517, 389) << 12;
+    QTest::newRow("640x480") << QSize(640, 480) << 16;
+    QTest::newRow("800x600") << QSize(800, 600) << 20;
+  }
+
+  void keyCaptionsStayInsideTheBevels() {
+    QFETCH(QSize, size);
+    QFETCH(int, pixels);
+    auto w = gui_test::makeWindow(size.width(), size.height());
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    if (face->size() != size) QSKIP("the window manager gave the face another size");
+    const QFont& font = face->resources().fonts().key;
+    const QFontMetrics m(font);
+    const int bevel = face->layout().keyHeight / 7;
+    for (const KeyInfo& k : keyTable) {
+      if (k.font != CaptionFont::Plain) continue;
+      KeyButton* key = face->keyOf(k.code);
+      QString t = key->caption().remove(QLatin1Char('&'));
+      if (font.pixelSize() < 8) t = t.toUpper();
+      QVERIFY2(m.boundingRect(t).width() <= key->width() - 2 * bevel, qPrintable(t));
+    }
+    if (QFontInfo(font).family().contains(QStringLiteral("Liberation Sans"))) QCOMPARE(font.pixelSize(), pixels);
   }
 
   void enterCaptionFallsBack() {
