@@ -354,7 +354,13 @@ int lastUsedLine(const Calculator& calc) {
   return 0;
 }
 
-void singleStepKey(Calculator& calc) { executeStep(calc); }
+void singleStepKey(Calculator& calc) {
+  executeStep(calc);
+  // Past the last line (after line 99, a test that skipped it, a go-to read from a file) the
+  // next step is the end, where a running program goes: line 0.
+  MachineState& s = calc.state();
+  if (s.programLine > lastLine) s.programLine = 0;
+}
 
 void backStepKey(Calculator& calc) {
   MachineState& s = calc.state();

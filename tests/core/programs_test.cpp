@@ -233,6 +233,30 @@ TEST_F(RunLoopSteps, TheEndOfMemoryAndStrayGotosEndTheProgram) {
   EXPECT_EQ(w.display().text(), " 01 - 43, 33   250");
 }
 
+// Single steps stay within the memory: stepping past line 99 comes back to line 0, as running does.
+TEST(Programs, SingleStepsWrapAtTheEndOfMemory) {
+  const struct {
+    const char* last;  // the step on line 99
+    const char* keys;
+    int line;
+  } cases[] = {
+      {"+", "BST SST", 0},
+      {"+", "BST BST SST SST", 0},
+      {"+", "BST BST SST", 99},
+      {"x=0", "BST BST 0 SST SST", 0},  // line 98 + then x=0 true on 99
+      {"x=0", "BST 1 SST", 0},          // x=0 false skips past the memory
+  };
+  for (const auto& c : cases) {
+    HeadlessWindow w;
+    std::string keys = "P/R";
+    for (int i = 0; i < 98; ++i) keys += " +";
+    keys += std::string(" ") + c.last + " P/R";
+    ASSERT_TRUE(w.run(keys));
+    ASSERT_TRUE(w.run(c.keys)) << c.keys;
+    EXPECT_EQ(w.state().programLine, c.line) << c.last << " " << c.keys;
+  }
+}
+
 TEST(Programs, RunModeStepKeys) {
   HeadlessWindow w;
   ASSERT_TRUE(w.run("P/R 1 2 3 P/R"));
