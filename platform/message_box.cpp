@@ -17,7 +17,7 @@ void showFileError(QWidget* owner, const QString& text) {
 
 bool askRetry(QWidget* owner, const QString& text) {
   QApplication::beep();
-  QMessageBox box(QMessageBox::Warning, uiText(11001, "TARVIK"), text, QMessageBox::Retry | QMessageBox::Cancel, owner);
+  QMessageBox box(QMessageBox::Warning, uiText(mainClassName), text, QMessageBox::Retry | QMessageBox::Cancel, owner);
   box.setDefaultButton(QMessageBox::Retry);
   return box.exec() == QMessageBox::Retry;
 }

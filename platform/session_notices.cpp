@@ -27,7 +27,7 @@ SessionNotices::SessionNotices(QObject* parent) : QObject(parent) {
 
 void SessionNotices::takeSleepDelay() {
   QDBusMessage call = QDBusMessage::createMethodCall(loginService, loginPath, loginManager, QStringLiteral("Inhibit"));
-  call << QStringLiteral("sleep") << QStringLiteral("Tarvik") << uiText(6032, "") << QStringLiteral("delay");
+  call << QStringLiteral("sleep") << QStringLiteral("Tarvik") << uiText(textId(6032)) << QStringLiteral("delay");
   // Asked without waiting, so that the start does not wait for logind.
   auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, &SessionNotices::delayAnswered);

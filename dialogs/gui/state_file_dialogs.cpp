@@ -38,8 +38,8 @@ QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
 
 QStringList stateFileFilters() {
   // Names are matched without regard to case; "All Files" shows the files without an extension too.
-  return {uiText(6030, "Tarvik Files(*.FIN)") + QStringLiteral(" (*.fin)"),
-          uiText(6031, "All Files (*.*)") + QStringLiteral(" (*)")};
+  return {uiText(textId(6030)) + QStringLiteral(" (*.fin)"),
+          uiText(textId(6031)) + QStringLiteral(" (*)")};
 }
 
 QString stateFileFolder() {
