@@ -197,7 +197,7 @@ void Menus::showHelp(int context, int command) {
                          : command == 6003 ? QStringLiteral("ctx-helponhelp")
                                            : contextAnchor(context);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!viewer_) viewer_ = new HelpViewer(&window_);
+  if (!viewer_) viewer_ = std::make_unique<HelpViewer>();
   viewer_->open(path, anchor);
   QApplication::restoreOverrideCursor();
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <memory>
 
 class HelpViewer;
 class MainWindow;
@@ -38,7 +39,7 @@ class Menus : public QObject {
   // F1 (the index) and Shift+F1 (help mode) typed into the calculator; nothing without a help file.
   void helpKey(bool shift);
   void closeHelp();
-  HelpViewer* helpViewer() const { return viewer_; }
+  HelpViewer* helpViewer() const { return viewer_.get(); }
 
   // Where the help file and the conversion calculator are looked for: the program's folder.
   void setProgramDirectory(const QString& dir) { programDir_ = dir; }
@@ -61,7 +62,9 @@ class Menus : public QObject {
   QHash<int, QAction*> actions_;
   QMenu* contextMenu_ = nullptr;
   QAction* contextPaste_ = nullptr;
-  HelpViewer* viewer_ = nullptr;
+  // A window of its own, outside the calculator's: a modal editor blocks the calculator's
+  // windows, and the help it opens must still take input.
+  std::unique_ptr<HelpViewer> viewer_;
   int lastMenuItem_ = 0;
   bool adjusted_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/app_paths.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
+#include "resources/strings.h"
 #include "window/caption_label.h"
 #include "window/menus.h"
 
@@ -48,6 +49,26 @@ class HelpTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { gui_test::setUpSuite(); }
+
+  // The help opened from a modal editor takes input while the editor blocks the calculator.
+  void helpTakesInputBesideAModalEditor() {
+    Calc c;
+    QWidget editor(c.w.get(), Qt::Window);
+    editor.setWindowModality(Qt::WindowModal);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    c.w->showHelp(2004, 0);
+    HelpViewer* v = c.viewer();
+    QVERIFY(v && QTest::qWaitForWindowExposed(v));
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-2004"));
+    QPushButton* index = nullptr;
+    for (QPushButton* b : v->findChildren<QPushButton*>())
+      if (b->text() == QString::fromStdString(loadText(6017))) index = b;
+    QVERIFY(index);
+    // Through the window, as the desktop delivers a click: a blocked window drops it.
+    QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, index->mapTo(v, index->rect().center()));
+    QCOMPARE(c.shownAnchor(), QStringLiteral("ctx-index"));
+  }
 
   // In help mode the next key, command or click opens its topic and does nothing else: no key
   // action, no click (a click that cannot play would switch the option off), the mode and its
