@@ -10,6 +10,7 @@
 #include "dialogs/state_file.h"
 #include "platform/app_paths.h"
 #include "platform/message_box.h"
+#include "platform/session_notices.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -53,4 +54,15 @@ void saveSettingsAndState(MainWindow& window) {
     if (!askRetry(QApplication::focusWidget(), message)) break;
   }
   window.stateModified = false;
+}
+
+SessionNotices* watchSession(MainWindow& window) {
+  auto* notices = new SessionNotices(&window);
+  QObject::connect(notices, &SessionNotices::sessionEnding, &window, [&window] {
+    if (window.saveSettingsAndState) window.saveSettingsAndState();
+  });
+  QObject::connect(notices, &SessionNotices::suspending, &window, [&window] {
+    if (window.stateModified && window.saveSettingsAndState) window.saveSettingsAndState();
+  });
+  return notices;
 }

@@ -3,6 +3,7 @@
 #include "dialogs/settings.h"
 
 class MainWindow;
+class SessionNotices;
 
 // Reads TARVIK.INI into the window's settings and the autosave TARVIK.FIN into its calculator,
 // before the window is created: a missing autosave is passed over in silence, a damaged or
@@ -16,3 +17,7 @@ void saveSettingsAndState(MainWindow& window);
 // Where the window is as the settings keep it: the frame's corner from the screen's corner, and
 // the size of the calculator inside the frame (what the start-up gives back to move and resize).
 Placement currentPlacement(const MainWindow& window);
+
+// Saves the settings and the autosave when the desktop session ends, and before a suspend when
+// a key was pressed since they were last saved. The notices belong to the window.
+SessionNotices* watchSession(MainWindow& window);

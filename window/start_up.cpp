@@ -10,7 +10,6 @@
 #include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
-#include "platform/session_notices.h"
 #include "platform/single_instance.h"
 #include "window/main_window.h"
 #include "window/settings_and_state.h"
@@ -50,18 +49,6 @@ std::unique_ptr<SplashWindow> showSplash() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
   splash->repaint();
   return splash;
-}
-
-// The settings and the autosave are written when the desktop session ends, and before a suspend
-// when a key was pressed since they were last written.
-void watchSession(MainWindow& window) {
-  auto* notices = new SessionNotices(&window);
-  QObject::connect(notices, &SessionNotices::sessionEnding, &window, [&window] {
-    if (window.saveSettingsAndState) window.saveSettingsAndState();
-  });
-  QObject::connect(notices, &SessionNotices::suspending, &window, [&window] {
-    if (window.stateModified && window.saveSettingsAndState) window.saveSettingsAndState();
-  });
 }
 
 }  // namespace
