@@ -20,10 +20,26 @@
 namespace {
 // The first copy must answer within this; after it, a later copy runs.
 constexpr int answerTimeout = 1000;
-// A request is one short line; anything longer is not one of ours.
-constexpr qint64 maxRequest = 4096;
+// A request is one line: the longest is an open request with a path of PATH_MAX bytes, each
+// percent-encoded. Anything longer is not one of ours.
+constexpr qint64 maxRequest = 3 * 4096 + 16;
 const QByteArray activateRequest = "activate";
+const QByteArray openRequest = "open";
 const QByteArray okAnswer = "ok";
+const QByteArray unknownAnswer = "unknown";
+
+// The request for a file, or an empty one when the path cannot be sent.
+QByteArray openRequestFor(const QString& path) {
+  const QByteArray request = openRequest + ' ' + QFile::encodeName(path).toPercentEncoding();
+  return request.size() < maxRequest ? request : QByteArray();
+}
+
+// The path of an open request's argument; empty when it is not an absolute path.
+QString pathOfOpenRequest(const QByteArray& argument) {
+  const QByteArray bytes = QByteArray::fromPercentEncoding(argument);
+  if (!bytes.startsWith('/') || bytes.contains('\0')) return {};
+  return QFile::decodeName(bytes);
+}
 
 // Whether the other end of a connected local socket runs as this user: only this user's copies
 // may bring us to the front, and only they may make us exit.
@@ -62,18 +78,27 @@ class ClaimLock {
   int fd_;
 };
 
-// Asks the copy listening at name to come to the front; true when it said it would in time.
-bool firstCopyAnswers(const QString& name) {
+// Sends the copy listening at name one request; its answer, or an empty one when none came in time.
+QByteArray askFirstCopy(const QString& name, const QByteArray& request) {
   const QDeadlineTimer deadline(answerTimeout);
   QLocalSocket probe;
   probe.connectToServer(name);
-  if (!probe.waitForConnected(int(deadline.remainingTime())) || !sameUser(probe.socketDescriptor())) return false;
-  probe.write(activateRequest + '\n');
+  if (!probe.waitForConnected(int(deadline.remainingTime())) || !sameUser(probe.socketDescriptor())) return {};
+  probe.write(request + '\n');
   probe.flush();
   // The answer may come with the close, which ends the wait as a failure with the line read.
   while (!probe.canReadLine() && !deadline.hasExpired())
     if (!probe.waitForReadyRead(int(deadline.remainingTime()))) break;
-  return probe.canReadLine() && probe.readLine(maxRequest).trimmed() == okAnswer;
+  return probe.canReadLine() ? probe.readLine(maxRequest).trimmed() : QByteArray();
+}
+
+// Asks the first copy to open the file (when there is one) and come to the front; true when it
+// said it would. A copy that does not know the open request is asked to come to the front only.
+bool firstCopyAnswers(const QString& name, const QString& fileToOpen) {
+  const QByteArray open = fileToOpen.isEmpty() ? QByteArray() : openRequestFor(fileToOpen);
+  const QByteArray answer = askFirstCopy(name, open.isEmpty() ? activateRequest : open);
+  if (answer == unknownAnswer && !open.isEmpty()) return askFirstCopy(name, activateRequest) == okAnswer;
+  return answer == okAnswer;
 }
 
 }  // namespace
@@ -100,7 +125,7 @@ QString singleInstanceName(const QString& home) {
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim(const QString& fileToOpen) {
   if (name_.isEmpty()) {
     // Nowhere safe to listen (another user holds the fallback folder): run unguarded.
     std::fputs("tarvik: no private runtime folder; the single-instance guard is off\n", stderr);
@@ -110,7 +135,8 @@ bool SingleInstance::claim() {
   // listening and both run.
   // One lock for the folder, whatever the socket's name, so that no lock files pile up.
   const ClaimLock lock(QFileInfo(name_).dir().filePath(QStringLiteral("tarvik.lock")));
-  if (firstCopyAnswers(name_)) return false;
+  if (firstCopyAnswers(name_, fileToOpen.isEmpty() ? QString() : QFileInfo(fileToOpen).absoluteFilePath()))
+    return false;
   // Nobody answers (a copy that crashed or hangs left the socket): this copy takes it over.
   QLocalServer::removeServer(name_);
   server_ = new QLocalServer(this);
@@ -139,11 +165,14 @@ void SingleInstance::serve(QLocalSocket* s) {
     const QByteArray line = s->readLine(maxRequest).trimmed();
     const qsizetype space = line.indexOf(' ');
     const QByteArray type = space < 0 ? line : line.left(space);
-    const bool known = type == activateRequest;
+    const QString path = type == openRequest && space >= 0 ? pathOfOpenRequest(line.mid(space + 1)) : QString();
+    const bool known = type == activateRequest || !path.isEmpty();
     // The answer first, so the other copy can end while this one comes to the front.
-    s->write((known ? okAnswer : QByteArray("unknown")) + '\n');
+    s->write((known ? okAnswer : unknownAnswer) + '\n');
     s->flush();
     s->disconnectFromServer();
-    if (known) emit activationRequested();
+    if (!known) return;
+    emit activationRequested();
+    if (!path.isEmpty()) emit openRequested(path);
   });
 }

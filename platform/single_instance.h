@@ -10,8 +10,9 @@ class QLocalSocket;
 // runtime folder; a later copy asks it to come to the front and then exits. A copy that finds
 // no answer within a second, or a listener of another user, runs and takes the socket over.
 //
-// The protocol: the client sends one line, a message type and its argument ("activate"); the
-// first copy answers "ok" for a type it knows and "unknown" otherwise, then closes.
+// The protocol: the client sends one line, a message type and its argument: "activate", or
+// "open PATH" (an absolute path, percent-encoded so that any byte of a file name fits in one
+// line); the first copy answers "ok" for a request it knows and "unknown" otherwise, then closes.
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
@@ -19,11 +20,14 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& name, QObject* parent = nullptr);
 
   // True when this copy is to run (it now listens, or cannot guard); false when another copy
-  // of this user answered and was asked to come to the front.
-  bool claim();
+  // of this user answered and was asked to come to the front, and to open fileToOpen when that
+  // is given (made absolute against this copy's working folder).
+  bool claim(const QString& fileToOpen = QString());
 
  signals:
   void activationRequested();
+  // Another copy was started with a state file: the first is to open it (after coming to the front).
+  void openRequested(const QString& path);
 
  private:
   void serve(QLocalSocket* s);

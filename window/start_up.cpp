@@ -1,16 +1,21 @@
 #include "window/start_up.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QWindow>
 #include <QScreen>
 #include <clocale>
+#include <cstdio>
 
 #include "dialogs/gui/ctl3d_binding.h"
 #include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
+#include "resources/strings.h"
+#include "window/file_handoff.h"
 #include "window/main_window.h"
 #include "window/settings_and_state.h"
 
@@ -33,6 +38,7 @@ void prepareApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("tarvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tarvik"));
+  QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 }
 
@@ -57,7 +63,10 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   exitCode = 0;
   StartedProgram p;
   p.guard = std::make_unique<SingleInstance>(singleInstanceName());
-  if (!p.guard->claim()) return {};
+  // A second copy hands its state file to the first, which opens it; one it could not open
+  // either (too long a command line) only brings the first to the front.
+  const QString commandLine = arguments.join(QLatin1Char(' '));
+  if (!p.guard->claim(commandLine.size() > maxCommandLine ? QString() : commandLine)) return {};
 
   // The splash shows before the settings are read; a calculator started minimised has none.
   // It goes with the start-up when that fails.
@@ -66,7 +75,6 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   auto window = std::make_unique<MainWindow>();
   const Placement saved = loadSettingsAndState(*window);
 
-  const QString commandLine = arguments.join(QLatin1Char(' '));
   if (commandLine.size() > maxCommandLine) return {};
   if (!commandLine.isEmpty()) {
     const QString message = readStateFileAtStart(*window, commandLine);
@@ -92,6 +100,10 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   w->saveSettingsAndState = [w] { ::saveSettingsAndState(*w); };
   // Set before the window is shown, so that it appears on top at once.
   if (w->options().alwaysOnTop) w->setAlwaysOnTop(true);
+  // Queued: the file's messages must not run inside the socket's handler.
+  auto* handoff = new FileHandoff(*window);
+  QObject::connect(p.guard.get(), &SingleInstance::openRequested, handoff, &FileHandoff::open,
+                   Qt::QueuedConnection);
   if (minimised)
     window->showMinimized();
   else
@@ -105,13 +117,91 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   return p;
 }
 
+namespace {
+
+QString text(int number) { return QString::fromStdString(loadText(number)); }
+
+// A text of the table with its one "%s" filled in.
+QString text(int number, const QString& argument) { return text(number).replace(QStringLiteral("%s"), argument); }
+
+const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+
+// The options every Qt program takes from its window system and style, with or without a value.
+void addQtOptions(QCommandLineParser& parser) {
+  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                           "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
+                           "visual", "style", "stylesheet", "qmljsdebugger"}) {
+    QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    o.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(o);
+  }
+  for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+    QCommandLineOption o(QString::fromLatin1(name));
+    o.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(o);
+  }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // -style and -display are words, as Qt reads them, not bundles of one-letter options.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOption(helpOption);
+  parser.addOption(versionOption);
+  addQtOptions(parser);
+  CommandLine line;
+  if (!parser.parse(arguments)) {
+    line.action = CommandLine::UnknownOption;
+    const QStringList unknown = parser.unknownOptionNames();
+    line.unknownOption = unknown.isEmpty() ? parser.errorText() : unknown.constFirst();
+    return line;
+  }
+  if (parser.isSet(helpOption))
+    line.action = CommandLine::Help;
+  else if (parser.isSet(versionOption))
+    line.action = CommandLine::Version;
+  line.stateFile = parser.positionalArguments().join(QLatin1Char(' '));
+  return line;
+}
+
+QString commandLineHelp(const QString& program) {
+  return text(11030, program) + QStringLiteral("\n\n") + text(11031) + QStringLiteral("\n\n") + text(11036) +
+         QStringLiteral("\n  -h, --help     ") + text(11032) + QStringLiteral("\n  -v, --version  ") + text(11033) +
+         QLatin1Char('\n');
+}
+
+QString versionText() { return QStringLiteral("tarvik " TARVIK_VERSION "\n"); }
+
 int runTarvik(int argc, char** argv) {
+  // Answered before any window system is needed: --help works without a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const QString name = arguments.isEmpty() ? QStringLiteral("tarvik") : QFileInfo(arguments.constFirst()).fileName();
+  const CommandLine line = parseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Help:
+      std::fputs(commandLineHelp(name).toLocal8Bit().constData(), stdout);
+      return 0;
+    case CommandLine::Version:
+      std::fputs(versionText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case CommandLine::UnknownOption:
+      std::fprintf(stderr, "%s: %s\n%s\n", name.toLocal8Bit().constData(),
+                   text(11034, line.unknownOption).toLocal8Bit().constData(),
+                   text(11035, name).toLocal8Bit().constData());
+      return 2;
+    case CommandLine::Run:
+      break;
+  }
+
   QApplication app(argc, argv);
   prepareApplication();
-  QStringList args = QApplication::arguments();
-  args.removeFirst();
   int exitCode = 0;
-  StartedProgram program = startProgram(args, exitCode);
+  StartedProgram program = startProgram(line.stateFile.isEmpty() ? QStringList() : QStringList{line.stateFile},
+                                        exitCode);
   if (!program.window) return exitCode;
   const int code = app.exec();
   if (program.ctl3dRegistered) programCtl3d().ctl3dRelease(qApp);

@@ -39,5 +39,22 @@ struct StartedProgram {
 // shows no splash.
 StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool minimised = false);
 
-// The program: from the single-instance guard to the end of the event loop.
+// What the command line asks for: run the calculator (with the state file it names, if any),
+// print the help or the version, or refuse an option it does not know.
+struct CommandLine {
+  enum Action { Run, Help, Version, UnknownOption };
+  Action action = Run;
+  // The arguments that are not options, joined by blanks: the path of the state file to open.
+  QString stateFile;
+  QString unknownOption;
+};
+// arguments[0] is the program. Qt's own window-system options (-style, -display, ...) are
+// taken with their values and left to QApplication; "--" ends the options.
+CommandLine parseCommandLine(const QStringList& arguments);
+// The text of --help, for the program called program.
+QString commandLineHelp(const QString& program);
+// The text of --version: the program's name and its version.
+QString versionText();
+
+// The program: from the command line and the single-instance guard to the end of the event loop.
 int runTarvik(int argc, char** argv);

@@ -52,7 +52,10 @@ QString stateFileFolder() {
 
 void openStateFile(QWidget* owner, Calculator& calc) {
   const QString path = chooseFile(owner, QFileDialog::AcceptOpen);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) openStateFilePath(owner, calc, path);
+}
+
+void openStateFilePath(QWidget* owner, Calculator& calc, const QString& path) {
   std::string message;
   if (!loadStateFile(calc, path.toStdString(), message) && !message.empty())
     showFileError(messageOwner(owner), QString::fromStdString(message));

@@ -9,6 +9,8 @@ class QWidget;
 // "&Abrir": a state file chosen in the file dialog replaces the machine state; a damaged or
 // foreign file is reported and changes nothing. Nothing is said on success.
 void openStateFile(QWidget* owner, Calculator& calc);
+// What "&Abrir" does with the file once it is chosen (also for a file handed over by another copy).
+void openStateFilePath(QWidget* owner, Calculator& calc, const QString& path);
 // "&Gravar como...": the state is written under the name chosen (".FIN" added to a name without
 // an extension, an existing file replaced only after the dialog asked); a failed write offers
 // Retry until it works or the user cancels.

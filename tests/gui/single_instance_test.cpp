@@ -196,6 +196,95 @@ class SingleInstanceTest : public QObject {
     QCOMPARE(asked.count(), 1);
   }
 
+  // Each request line, as the first copy reads it: its answer, and what it was asked to do.
+  void requests_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("activations");
+    QTest::addColumn<QString>("opened");  // the path of the open request, empty when none
+    QTest::newRow("activate") << QByteArray("activate") << QByteArray("ok") << 1 << QString();
+    QTest::newRow("open, blanks and accents encoded")
+        << QByteArray("open %2Ftmp%2FEmpr%C3%A9stimo%20de%20casa.fin") << QByteArray("ok") << 1
+        << QString::fromUtf8("/tmp/Empréstimo de casa.fin");
+    QTest::newRow("open, a line feed in the name") << QByteArray("open %2Ftmp%2Fa%0Ab.fin") << QByteArray("ok") << 1
+                                                  << QStringLiteral("/tmp/a\nb.fin");
+    QTest::newRow("open, a relative path") << QByteArray("open loan.fin") << QByteArray("unknown") << 0 << QString();
+    QTest::newRow("open, no path") << QByteArray("open") << QByteArray("unknown") << 0 << QString();
+    QTest::newRow("open, a NUL in the path") << QByteArray("open %2Fa%00b") << QByteArray("unknown") << 0
+                                            << QString();
+    QTest::newRow("a type it does not know") << QByteArray("quit") << QByteArray("unknown") << 0 << QString();
+  }
+  void requests() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, activations);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tarvik.socket"));
+    SingleInstance guard(name);
+    QVERIFY(guard.claim());
+    QSignalSpy asked(&guard, &SingleInstance::activationRequested);
+    QSignalSpy open(&guard, &SingleInstance::openRequested);
+    QLocalSocket client;
+    client.connectToServer(name);
+    QVERIFY(client.waitForConnected(1000));
+    client.write(line + '\n');
+    QTRY_VERIFY(client.canReadLine());
+    QCOMPARE(client.readLine().trimmed(), answer);
+    QCOMPARE(asked.count(), activations);
+    QCOMPARE(open.count(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) QCOMPARE(open.first().first().toString(), opened);
+  }
+
+  // A second copy started with a file hands the first its absolute path (a relative one is
+  // taken against the second copy's working folder); a first copy that does not know the open
+  // request is still asked to come to the front, so that the second need not run.
+  void secondCopyHandsItsFileOver_data() {
+    QTest::addColumn<bool>("firstKnowsOpen");
+    QTest::newRow("first copy knows open") << true;
+    QTest::newRow("first copy knows only activate") << false;
+  }
+  void secondCopyHandsItsFileOver() {
+    QFETCH(bool, firstKnowsOpen);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tarvik.socket"));
+    QLocalServer old;
+    QList<QByteArray> heard;
+    SingleInstance guard(name);
+    if (firstKnowsOpen) {
+      QVERIFY(guard.claim());
+    } else {
+      QVERIFY(old.listen(name));
+      QObject::connect(&old, &QLocalServer::newConnection, &old, [&] {
+        QLocalSocket* s = old.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, s, [&heard, s] {
+          if (!s->canReadLine()) return;
+          heard << s->readLine().trimmed();
+          s->write(heard.last() == "activate" ? "ok\n" : "unknown\n");
+          s->disconnectFromServer();
+        });
+      });
+    }
+    QSignalSpy open(&guard, &SingleInstance::openRequested);
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    bool claimed = true;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { claimed = SingleInstance(name).claim(QStringLiteral("my loan.fin")); }));
+    thread->start();
+    QTRY_VERIFY(thread->isFinished());
+    QDir::setCurrent(saved);
+    QVERIFY(!claimed);
+    if (firstKnowsOpen) {
+      QTRY_COMPARE(open.count(), 1);
+      QCOMPARE(open.first().first().toString(), QDir(dir.path()).filePath(QStringLiteral("my loan.fin")));
+    } else {
+      QCOMPARE(heard.size(), 2);
+      QVERIFY(heard.first().startsWith("open "));
+      QCOMPARE(heard.last(), QByteArray("activate"));
+    }
+  }
+
   // The first copy answers only this user's copies, and only requests it knows; another user's
   // request neither brings it to the front nor gets an answer.
   void answersOnlyItsOwnUsersKnownRequests() {
@@ -208,7 +297,7 @@ class SingleInstanceTest : public QObject {
     QLocalSocket client;
     client.connectToServer(name);
     QVERIFY(client.waitForConnected(1000));
-    client.write("open /some/file.fin\n");
+    client.write("close /some/file.fin\n");
     QTRY_VERIFY(client.canReadLine());
     QCOMPARE(client.readLine().trimmed(), QByteArray("unknown"));
     QCOMPARE(asked.count(), 0);
