@@ -42,6 +42,10 @@ struct KeyInfo {
   CaptionFont font, fFont, gFont;
   int spoken, fSpoken, gSpoken;  // text numbers of the accessible names (0 with no caption)
   std::string_view tokens, fTokens, gTokens;
+  // The PC keys that press it (0 for none): a letter with or without Shift, a key of the main
+  // block, a key of the numeric pad, and a character typed however it is typed. The others
+  // (Ctrl letters, arrows, Delete, Enter) are listed with the accelerators.
+  char letter, mainKey, padKey, typed;
 };
 
 namespace key_table_detail {
@@ -50,7 +54,10 @@ struct Row {
   bool fCaption, gCaption;
   CaptionFont font, fFont, gFont;
   std::string_view tokens, fTokens, gTokens;
+  std::string_view pcKeys;  // letter, main-block key, pad key, typed character; '_' for none
 };
+
+constexpr char pcKey(std::string_view keys, std::size_t k) { return k < keys.size() && keys[k] != '_' ? keys[k] : 0; }
 
 constexpr KeyInfo expand(const Row& r) {
   const int f = r.fCaption ? caption::fOf(r.code) : 0, g = r.gCaption ? caption::gOf(r.code) : 0;
@@ -68,7 +75,11 @@ constexpr KeyInfo expand(const Row& r) {
           g ? caption::spokenOf(g) : 0,
           r.tokens,
           r.fTokens,
-          r.gTokens};
+          r.gTokens,
+          pcKey(r.pcKeys, 0),
+          pcKey(r.pcKeys, 1),
+          pcKey(r.pcKeys, 2),
+          pcKey(r.pcKeys, 3)};
 }
 
 using F = CaptionFont;
@@ -76,47 +87,47 @@ constexpr bool Y = true, N = false;
 constexpr F P = F::Plain, L = F::Large, S = F::Symbol, C = F::Composed;
 
 // Sorted by key code: code, whether it has an f and a g caption, the fonts of its three captions,
-// then its tokens for the plain, f and g layers.
+// its tokens for the plain, f and g layers, and its PC keys (letter, main block, pad, typed).
 constexpr Row rows[] = {
-    {key::divide, N, N, L, P, P, "/ \xC3\xB7", "", ""},
-    {key::n, Y, Y, P, P, P, "n", "AMORT", "12x"},
-    {key::i, Y, Y, P, P, P, "i", "INT", "12/"},
-    {key::pv, Y, Y, P, P, P, "PV", "NPV", "CFo"},
-    {key::pmt, Y, Y, P, P, P, "PMT", "RND", "CFj"},
-    {key::fv, Y, Y, P, P, P, "FV", "IRR", "Nj"},
-    {key::chs, N, Y, P, P, P, "CHS", "", "DATE"},
-    {key::d7, N, Y, L, P, P, "", "FIX7", "BEG"},
-    {key::d8, N, Y, L, P, P, "", "FIX8", "END"},
-    {key::d9, N, N, L, P, P, "", "FIX9", ""},
-    {key::multiply, N, N, L, P, P, "x * \xC3\x97", "", ""},
-    {key::power, Y, Y, C, P, C, "y^x", "PRICE", "sqrt"},
-    {key::reciprocal, Y, Y, P, P, C, "1/x", "YTM", "e^x"},
-    {key::percentTotal, Y, Y, P, P, P, "%T", "SL", "LN"},
-    {key::deltaPercent, Y, Y, C, P, P, "D%", "SOYD", "FRAC"},
-    {key::percent, Y, Y, P, P, P, "%", "DB", "INTG"},
-    {key::eex, N, Y, P, P, C, "EEX", "", "DYS"},
-    {key::d4, N, Y, L, P, P, "", "FIX4", "D.MY"},
-    {key::d5, N, Y, L, P, P, "", "FIX5", "M.DY"},
-    {key::d6, N, Y, L, P, C, "", "FIX6", "xw"},
-    {key::subtract, N, N, L, P, P, "-", "", ""},
-    {key::runStop, Y, Y, P, P, P, "R/S", "P/R", "PSE"},
-    {key::sst, Y, Y, P, S, P, "SST", "CLSTAT", "BST"},
-    {key::rollDown, Y, Y, C, P, P, "RDN", "CLPRGM", "GTO"},
-    {key::swapXY, Y, Y, P, P, P, "swap x<>y", "CLFIN", "x_le_y x<=y"},
-    {key::clx, Y, Y, P, P, P, "CLx", "CLREG", "x=0"},
-    {key::enter, Y, Y, C, P, P, "ENTER", "PREFIX", "LSTx"},
-    {key::d1, N, Y, L, P, C, "", "FIX1", "xr"},
-    {key::d2, N, Y, L, P, C, "", "FIX2", "yr"},
-    {key::d3, N, Y, L, P, P, "", "FIX3", "n!"},
-    {key::add, N, N, L, P, P, "+", "", ""},
-    {key::off, N, N, P, P, P, "Off", "", ""},
-    {key::f, N, N, P, P, P, "f", "", ""},
-    {key::g, N, N, P, P, P, "g", "", ""},
-    {key::sto, N, N, P, P, P, "STO", "", ""},
-    {key::rcl, N, N, P, P, P, "RCL", "", ""},
-    {key::d0, N, Y, L, P, C, "", "FIX0", "mean"},
-    {key::point, N, Y, C, P, P, ".", "SCI", "s"},
-    {key::sigmaPlus, N, Y, S, P, S, "S+", "", "S-"},
+    {key::divide, N, N, L, P, P, "/ \xC3\xB7", "", "", "__//"},
+    {key::n, Y, Y, P, P, P, "n", "AMORT", "12x", "N___"},
+    {key::i, Y, Y, P, P, P, "i", "INT", "12/", "I___"},
+    {key::pv, Y, Y, P, P, P, "PV", "NPV", "CFo", "P___"},
+    {key::pmt, Y, Y, P, P, P, "PMT", "RND", "CFj", "M___"},
+    {key::fv, Y, Y, P, P, P, "FV", "IRR", "Nj", "V___"},
+    {key::chs, N, Y, P, P, P, "CHS", "", "DATE", "H___"},
+    {key::d7, N, Y, L, P, P, "", "FIX7", "BEG", "_77_"},
+    {key::d8, N, Y, L, P, P, "", "FIX8", "END", "_88_"},
+    {key::d9, N, N, L, P, P, "", "FIX9", "", "_99_"},
+    {key::multiply, N, N, L, P, P, "x * \xC3\x97", "", "", "__**"},
+    {key::power, Y, Y, C, P, C, "y^x", "PRICE", "sqrt", "Y___"},
+    {key::reciprocal, Y, Y, P, P, C, "1/x", "YTM", "e^x", "X___"},
+    {key::percentTotal, Y, Y, P, P, P, "%T", "SL", "LN", "T___"},
+    {key::deltaPercent, Y, Y, C, P, P, "D%", "SOYD", "FRAC", "D___"},
+    {key::percent, Y, Y, P, P, P, "%", "DB", "INTG", "___%"},
+    {key::eex, N, Y, P, P, C, "EEX", "", "DYS", "E___"},
+    {key::d4, N, Y, L, P, P, "", "FIX4", "D.MY", "_44_"},
+    {key::d5, N, Y, L, P, P, "", "FIX5", "M.DY", "_55_"},
+    {key::d6, N, Y, L, P, C, "", "FIX6", "xw", "_66_"},
+    {key::subtract, N, N, L, P, P, "-", "", "", "__--"},
+    {key::runStop, Y, Y, P, P, P, "R/S", "P/R", "PSE", ""},
+    {key::sst, Y, Y, P, S, P, "SST", "CLSTAT", "BST", ""},
+    {key::rollDown, Y, Y, C, P, P, "RDN", "CLPRGM", "GTO", ""},
+    {key::swapXY, Y, Y, P, P, P, "swap x<>y", "CLFIN", "x_le_y x<=y", "___<"},
+    {key::clx, Y, Y, P, P, P, "CLx", "CLREG", "x=0", "C___"},
+    {key::enter, Y, Y, C, P, P, "ENTER", "PREFIX", "LSTx", ""},
+    {key::d1, N, Y, L, P, C, "", "FIX1", "xr", "_11_"},
+    {key::d2, N, Y, L, P, C, "", "FIX2", "yr", "_22_"},
+    {key::d3, N, Y, L, P, P, "", "FIX3", "n!", "_33_"},
+    {key::add, N, N, L, P, P, "+", "", "", "__++"},
+    {key::off, N, N, P, P, P, "Off", "", "", ""},
+    {key::f, N, N, P, P, P, "f", "", "", "F___"},
+    {key::g, N, N, P, P, P, "g", "", "", "G___"},
+    {key::sto, N, N, P, P, P, "STO", "", "", "S___"},
+    {key::rcl, N, N, P, P, P, "RCL", "", "", "R___"},
+    {key::d0, N, Y, L, P, C, "", "FIX0", "mean", "_00_"},
+    {key::point, N, Y, C, P, P, ".", "SCI", "s", "___."},
+    {key::sigmaPlus, N, Y, S, P, S, "S+", "", "S-", "U___"},
 };
 
 constexpr auto build() {

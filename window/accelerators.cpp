@@ -1,6 +1,9 @@
 #include "window/accelerators.h"
 
+#include <array>
 #include <iterator>
+
+#include "engine/key_table.h"
 
 namespace {
 
@@ -9,45 +12,42 @@ using A = Accelerator;
 constexpr A letter(int key, bool shift, int command) { return {A::VirtualKey, key, shift, false, A::MainKeys, command}; }
 constexpr A character(int c, int command) { return {A::Character, c, false, false, A::AnyKeys, command}; }
 constexpr A pad(int key, int command) { return {A::VirtualKey, key, false, false, A::NumericPad, command}; }
-constexpr A digit(int key, int command) { return {A::VirtualKey, key, false, false, A::MainKeys, command}; }
+constexpr A mainBlock(int key, int command) { return {A::VirtualKey, key, false, false, A::MainKeys, command}; }
 constexpr A special(int key, bool shift, bool ctrl, int command) {
   return {A::VirtualKey, key, shift, ctrl, A::AnyKeys, command};
 }
 
-#define LETTER(k, cmd) letter(Qt::Key_##k, false, cmd), letter(Qt::Key_##k, true, cmd)
-
-constexpr A table[] = {
-    character('/', 10), pad(Qt::Key_Slash, 10),
-    LETTER(N, 11), LETTER(I, 12), LETTER(P, 13), LETTER(M, 14), LETTER(V, 15), LETTER(H, 16),
-    digit(Qt::Key_7, 17), pad(Qt::Key_7, 17), digit(Qt::Key_8, 18), pad(Qt::Key_8, 18),
-    digit(Qt::Key_9, 19), pad(Qt::Key_9, 19),
-    character('*', 20), pad(Qt::Key_Asterisk, 20),
-    LETTER(Y, 21), LETTER(X, 22), LETTER(T, 23), LETTER(D, 24),
-    character('%', 25),
-    LETTER(E, 26),
-    digit(Qt::Key_4, 27), pad(Qt::Key_4, 27), digit(Qt::Key_5, 28), pad(Qt::Key_5, 28),
-    digit(Qt::Key_6, 29), pad(Qt::Key_6, 29),
-    character('-', 30), pad(Qt::Key_Minus, 30),
-    {A::VirtualKey, Qt::Key_R, false, true, A::MainKeys, 31}, {A::VirtualKey, Qt::Key_R, true, true, A::MainKeys, 31},
-    {A::VirtualKey, Qt::Key_S, false, true, A::MainKeys, 32},
-    special(Qt::Key_Down, false, false, 33), letter(Qt::Key_W, true, 33),
-    character('<', 34),
-    LETTER(C, 35), special(Qt::Key_Delete, false, false, 35),
-    special(Qt::Key_Return, false, false, 36),
-    digit(Qt::Key_1, 37), pad(Qt::Key_1, 37), digit(Qt::Key_2, 38), pad(Qt::Key_2, 38),
-    digit(Qt::Key_3, 39), pad(Qt::Key_3, 39),
-    character('+', 40), pad(Qt::Key_Plus, 40),
-    LETTER(F, 42), LETTER(G, 43), LETTER(S, 44), LETTER(R, 45),
-    digit(Qt::Key_0, 47), pad(Qt::Key_0, 47),
-    character('.', 48),
-    LETTER(U, 49), {A::VirtualKey, Qt::Key_Plus, false, true, A::NumericPad, 49},
-    special(Qt::Key_Insert, false, true, command::copy), character(3, command::copy),
-    special(Qt::Key_Insert, true, false, command::paste), character(22, command::paste),
-    special(Qt::Key_Backspace, false, false, command::backspace), special(Qt::Key_Left, false, false, command::backspace),
-    character(13, command::minimise), character(9, command::minimise),
-};
-
-#undef LETTER
+// The PC keys that the key table gives each key, then the ones only this table knows.
+constexpr auto table = [] {
+  std::array<A, 81> t{};
+  std::size_t n = 0;
+  for (const KeyInfo& k : keyTable) {
+    if (k.typed) t[n++] = character(k.typed, k.code);
+    if (k.padKey) t[n++] = pad(k.padKey, k.code);
+    if (k.letter) t[n++] = letter(k.letter, false, k.code), t[n++] = letter(k.letter, true, k.code);
+    if (k.mainKey) t[n++] = mainBlock(k.mainKey, k.code);
+  }
+  const A others[] = {
+      {A::VirtualKey, Qt::Key_R, false, true, A::MainKeys, key::runStop},
+      {A::VirtualKey, Qt::Key_R, true, true, A::MainKeys, key::runStop},
+      {A::VirtualKey, Qt::Key_S, false, true, A::MainKeys, key::sst},
+      special(Qt::Key_Down, false, false, key::rollDown),
+      letter(Qt::Key_W, true, key::rollDown),
+      special(Qt::Key_Delete, false, false, key::clx),
+      special(Qt::Key_Return, false, false, key::enter),
+      {A::VirtualKey, Qt::Key_Plus, false, true, A::NumericPad, key::sigmaPlus},
+      special(Qt::Key_Insert, false, true, command::copy),
+      character(3, command::copy),
+      special(Qt::Key_Insert, true, false, command::paste),
+      character(22, command::paste),
+      special(Qt::Key_Backspace, false, false, command::backspace),
+      special(Qt::Key_Left, false, false, command::backspace),
+      character(13, command::minimise),
+      character(9, command::minimise),
+  };
+  for (const A& a : others) t[n++] = a;
+  return n == t.size() ? t : throw "accelerator table 12 has 81 entries";
+}();
 
 static_assert(std::size(table) == 81, "accelerator table 12 has 81 entries");
 
@@ -68,7 +68,7 @@ int normalisedKey(int qtKey) { return qtKey == Qt::Key_Enter ? Qt::Key_Return : 
 
 const Accelerator* acceleratorTable(int& count) {
   count = static_cast<int>(std::size(table));
-  return table;
+  return table.data();
 }
 
 int typedCharacter(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {

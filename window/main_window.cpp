@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int escapeCharacter = 27;
+
 // A key command posted to the main window (a program step queued while no program runs).
 class KeyCommandEvent : public QEvent {
  public:
@@ -270,7 +272,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   }
   if (menuCommand && menuCommand(id)) return;
 
-  KeyButton* key = face_ && id >= 10 && id < 50 ? face_->keyOf(id) : nullptr;
+  KeyButton* key = face_ ? face_->keyOf(id) : nullptr;  // null for any id that names no key
   if (!key) {
     QApplication::beep();
     return;
@@ -310,7 +312,7 @@ void MainWindow::previewProgramLine() {
 }
 
 void MainWindow::character(int c) {
-  if (c == 27 && helpMode) {
+  if (c == escapeCharacter && helpMode) {
     setHelpMode(false);
     return;
   }
