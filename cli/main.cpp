@@ -123,7 +123,8 @@ std::string helpText() {
   text += wrapped("f functions", layerNames(&KeyInfo::fTokens, others));
   text += wrapped("g functions", layerNames(&KeyInfo::gTokens, others));
   std::string aliases = "also:";
-  for (std::size_t k = 0; k < others.size(); ++k) aliases.append(" ").append(others[k]).append(k + 1 < others.size() ? "," : "");
+  for (std::size_t k = 0; k < others.size(); ++k)
+    aliases.append(" ").append(others[k]).append(k + 1 < others.size() ? "," : "");
   text += wrapped("", aliases);
   return text + helpRest;
 }
@@ -258,8 +259,9 @@ int main(int argc, char** argv) {
     const StateFileResult r = readStateFile(window.calculator(), options.statePath);
     if (!r.ok) {
       // The window says nothing about a file it could not open; here the caller must hear why.
-      const std::string message = r.code == 0 ? openFailureMessage(r.systemError ? r.systemError : EIO, options.statePath)
-                                              : loadFailureMessage(r.code, options.statePath);
+      const int code = r.code, error = r.systemError ? r.systemError : EIO;
+      const std::string message = code == 0 ? openFailureMessage(error, options.statePath)
+                                            : loadFailureMessage(code, options.statePath);
       std::fprintf(stderr, "%s\n", message.c_str());
       return status::stateFile;
     }

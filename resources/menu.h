@@ -6,17 +6,19 @@
 #include <span>
 
 struct MenuItem {
-    int id;
-    const char* text;
+  int id;
+  const char* text;
 };
 
 struct MenuPopup {
-    const char* title;
-    std::span<const MenuItem> items;
+  const char* title;
+  std::span<const MenuItem> items;
 };
 
 namespace menu_detail {
 
+// One item a line, as the menu shows them.
+// clang-format off
 inline constexpr MenuItem kFileItems[] = {
     {1001, "&Abrir"},
     {1002, "&Gravar como..."},
@@ -64,13 +66,13 @@ inline constexpr MenuPopup kMainMenu[] = {
     {"&Opções", menu_detail::kOptionItems},
     {"&Help", menu_detail::kHelpItems},
 };
+// clang-format on
 
 // The text of a menu command, or nullptr for an id that is not in the menu.
-constexpr const char* menuItemText(int id)
-{
-    if (id == 0) return nullptr;
-    for (const auto& popup : kMainMenu)
-        for (const auto& item : popup.items)
-            if (item.id == id) return item.text;
-    return nullptr;
+constexpr const char* menuItemText(int id) {
+  if (id == 0) return nullptr;
+  for (const auto& popup : kMainMenu)
+    for (const auto& item : popup.items)
+      if (item.id == id) return item.text;
+  return nullptr;
 }

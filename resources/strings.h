@@ -1,9 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 // Every user-visible text by its number (UTF-8). A number without a text gives an empty text.
 std::string loadText(int number);
@@ -46,9 +46,7 @@ consteval int textId(int number) {
 // One argument of a text's format: a whole number or a text.
 class TextArg {
  public:
-  template <typename Integer>
-    requires std::is_integral_v<Integer>
-  TextArg(Integer value) : number_(static_cast<long>(value)) {}
+  TextArg(std::integral auto value) : number_(static_cast<long>(value)) {}
   TextArg(const char* text) : text_(text), isText_(true) {}
   TextArg(const std::string& text) : text_(text), isText_(true) {}
 

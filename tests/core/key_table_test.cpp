@@ -39,7 +39,7 @@ TEST(KeyTable, CaptionsAreTheStringTablesTexts) {
 }
 
 TEST(KeyTable, FontsOfTheCaptions) {
-  const std::set<KeyCode> large = {key::d0, key::d1, key::d2, key::d3, key::d4,     key::d5,       key::d6,
+  const std::set<KeyCode> large = {key::d0, key::d1, key::d2, key::d3,  key::d4,       key::d5,       key::d6,
                                    key::d7, key::d8, key::d9, key::add, key::subtract, key::multiply, key::divide};
   for (const KeyInfo& k : keyTable) EXPECT_EQ(k.font == CaptionFont::Large, large.count(k.code) == 1) << k.code;
   EXPECT_EQ(keyInfo(key::sigmaPlus)->font, CaptionFont::Symbol);

@@ -95,7 +95,8 @@ class DisplayTest : public QObject {
     QFETCH(QString, name);
     auto w = gui_test::makeWindow();
     QVERIFY(w);
-    QWidget* widget = id < 100 ? static_cast<QWidget*>(w->face()->keyOf(id)) : static_cast<QWidget*>(w->face()->label(id));
+    QWidget* widget =
+        id < 100 ? static_cast<QWidget*>(w->face()->keyOf(id)) : static_cast<QWidget*>(w->face()->label(id));
     QVERIFY(widget);
     QCOMPARE(widget->accessibleName(), name);
   }
