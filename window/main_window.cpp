@@ -466,10 +466,17 @@ void MainWindow::changeEvent(QEvent* event) {
           v->hide();
           hiddenViewers_.append(v);
         }
-    } else {
-      for (const QPointer<QWidget>& v : std::as_const(hiddenViewers_))
-        if (v) v->show();
-      hiddenViewers_.clear();
+    } else if (!hiddenViewers_.isEmpty()) {
+      // Once the calculator is back on the screen, so the window system puts them beside it.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (isMinimized()) return;
+            for (const QPointer<QWidget>& v : std::as_const(hiddenViewers_))
+              if (v) v->show();
+            hiddenViewers_.clear();
+          },
+          Qt::QueuedConnection);
     }
   }
   QMainWindow::changeEvent(event);

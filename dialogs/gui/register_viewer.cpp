@@ -78,7 +78,8 @@ std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const 
 }
 
 RegisterViewer::RegisterViewer(ViewerKind kind, const Calculator& calc, QWidget* mainWindow)
-    : TiledDialog(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : TiledDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowCloseButtonHint),
       kind_(kind),
       calc_(calc),
       mainWindow_(mainWindow) {
@@ -115,7 +116,8 @@ void RegisterViewer::build() {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setGeometry(du.rect(valueLeft, firstRow + row * rowHeight, valueWidth, rowHeight));
     if (t.fixedValues) value->setFont(fixed);
-    value->setAccessibleName(label->text().trimmed().remove(QLatin1Char('=')).trimmed());
+    // Named as its row ("X", "Último X"); the value is also its description, for screen readers.
+    value->setAccessibleName(label->text().remove(QLatin1Char('=')).trimmed());
     fields_[control - 101] = value;
   }
   if (kind_ == ViewerKind::Stack)
@@ -146,7 +148,12 @@ QLabel* RegisterViewer::field(int control) const {
 void RegisterViewer::refresh() {
   const MachineState& s = calc_.state();
   auto set = [this](const auto& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i) fields_[i]->setText(QString::fromStdString(texts[i]));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const QString t = QString::fromStdString(texts[i]);
+      if (t == fields_[i]->text()) continue;
+      fields_[i]->setText(t);
+      fields_[i]->setAccessibleDescription(t);
+    }
   };
   switch (kind_) {
     case ViewerKind::Stack: set(stackViewerTexts(s, stackFieldChars_)); break;

@@ -97,6 +97,10 @@ class RegisterViewerTest : public QObject {
     QCOMPARE(fieldText(v, 101), QStringLiteral(" 0.00 "));  // the refreshes have not run yet
     QTRY_COMPARE(fieldText(v, 101), QStringLiteral(" 3.00 "));
     QCOMPARE(fieldText(v, 102), QStringLiteral(" 5.00 "));
+    // Screen readers find each value by its row's name.
+    QCOMPARE(v->field(101)->accessibleName(), QStringLiteral("X"));
+    QCOMPARE(v->field(105)->accessibleName(), QStringLiteral("Último X"));
+    QCOMPARE(v->field(102)->accessibleDescription(), QStringLiteral(" 5.00 "));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("42"));
     gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
