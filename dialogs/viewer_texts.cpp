@@ -42,9 +42,9 @@ std::array<std::string, 5> stackViewerTexts(const MachineState& s, int fieldChar
 }
 
 std::array<std::string, 6> financialViewerTexts(const MachineState& s) {
-  return {joined(formatForDisplay(s, s.finN), ""),          joined(formatForDisplay(s, s.finI * 100), "% "),
-          joined(formatForDisplay(s, s.finPV), ""),         joined(formatForDisplay(s, s.finPMT), ""),
-          joined(formatForDisplay(s, s.finFV), ""),         loadText(s.beginMode ? 7006 : 7007) + ' '};
+  return {joined(formatForDisplay(s, s.finN), ""),  joined(formatForDisplay(s, s.finI * 100), "% "),
+          joined(formatForDisplay(s, s.finPV), ""), joined(formatForDisplay(s, s.finPMT), ""),
+          joined(formatForDisplay(s, s.finFV), ""), loadText(s.beginMode ? 7006 : 7007) + ' '};
 }
 
 std::array<std::string, 6> statisticsViewerTexts(const MachineState& s) {

@@ -1,10 +1,10 @@
 #include "platform/machine_facts.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QStorageInfo>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 

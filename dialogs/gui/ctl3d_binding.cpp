@@ -88,8 +88,7 @@ int Ctl3dBinding::ctl3dSubclassControl(void* control) {
   return ctl3dUseCount_ ? entry<SubclassControlFn>(SubclassCtl)(control) : 0;
 }
 
-int Ctl3dBinding::ctl3dDialogFramePaint(void* dialog, unsigned message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
+int Ctl3dBinding::ctl3dDialogFramePaint(void* dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   return ctl3dUseCount_ ? entry<FramePaintFn>(DlgFramePaint)(dialog, message, wParam, lParam) : 0;
 }
 

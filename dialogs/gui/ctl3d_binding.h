@@ -34,8 +34,8 @@ class Ctl3dBinding {
 
   // The entry points, resolved in this order; a library lacking any one of them is not used.
   static constexpr std::array<const char*, 10> entryPointNames = {
-      "Ctl3dSubclassDlg",  "Ctl3dGetVer",        "Ctl3dEnabled",      "Ctl3dCtlColorEx", "Ctl3dColorChange",
-      "Ctl3dSubclassCtl",  "Ctl3dDlgFramePaint", "Ctl3dAutoSubclass", "Ctl3dRegister",   "Ctl3dUnregister"};
+      "Ctl3dSubclassDlg", "Ctl3dGetVer",        "Ctl3dEnabled",      "Ctl3dCtlColorEx", "Ctl3dColorChange",
+      "Ctl3dSubclassCtl", "Ctl3dDlgFramePaint", "Ctl3dAutoSubclass", "Ctl3dRegister",   "Ctl3dUnregister"};
   static constexpr const char* libraryName = "CTL3d.dll";
   // The kinds a dialog of this program asks for when it opens: every kind of control.
   static constexpr unsigned allControls = 0xFFFF;
@@ -61,8 +61,18 @@ class Ctl3dBinding {
   int ctl3dAutoSubclass(void* instance);
 
  private:
-  enum Entry { SubclassDlg, GetVer, Enabled, CtlColorEx, ColorChange, SubclassCtl, DlgFramePaint, AutoSubclass,
-               Register, Unregister };
+  enum Entry {
+    SubclassDlg,
+    GetVer,
+    Enabled,
+    CtlColorEx,
+    ColorChange,
+    SubclassCtl,
+    DlgFramePaint,
+    AutoSubclass,
+    Register,
+    Unregister
+  };
   template <typename Fn>
   Fn entry(Entry e) const {
     return reinterpret_cast<Fn>(entries_[e]);

@@ -30,7 +30,9 @@ constexpr int dialogKind = 4;
 
 }  // namespace
 
-void paintDialogTile(QPainter& p, const QRect& rect) { p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk"), dlgbk))); }
+void paintDialogTile(QPainter& p, const QRect& rect) {
+  p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk"), dlgbk)));
+}
 
 void paintRaisedFrame(QPainter& p, const QRect& r) {
   const QColor white(255, 255, 255), grey(128, 128, 128);

@@ -15,9 +15,7 @@ class DialogUnits {
   int x(int units) const { return units * cx_ / 4; }
   int y(int units) const { return units * cy_ / 8; }
   QSize size(int width, int height) const { return {x(width), y(height)}; }
-  QRect rect(int left, int top, int width, int height) const {
-    return {x(left), y(top), x(width), y(height)};
-  }
+  QRect rect(int left, int top, int width, int height) const { return {x(left), y(top), x(width), y(height)}; }
   int charWidth() const { return cx_; }
   int charHeight() const { return cy_; }
 

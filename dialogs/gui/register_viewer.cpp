@@ -54,7 +54,7 @@ std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const 
   const int deskLeft = desk.x(), deskTop = desk.y(), deskRight = desk.x() + desk.width(),
             deskBottom = desk.y() + desk.height();
   const int w = size.width(), h = size.height();
-  auto order = kind == ViewerKind::Stack ? std::begin(stackOrder)
+  auto order = kind == ViewerKind::Stack        ? std::begin(stackOrder)
                : kind == ViewerKind::Statistics ? std::begin(statisticsOrder)
                                                 : std::begin(financialOrder);
   for (int i = 0; i < 4; ++i, ++order) {

@@ -35,10 +35,8 @@ bool isUserInput(QEvent::Type t) {
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-      return true;
-    default:
-      return false;
+    case QEvent::TouchEnd: return true;
+    default: return false;
   }
 }
 
@@ -77,8 +75,8 @@ void SplashWindow::chooseNoticeFont(int templateUnitHeight) {
     noticeFont_.setWeight(QFont::Light);
     noticeFont_.setStyleStrategy(QFont::PreferQuality);
     noticeFont_.setPixelSize(h);
-    const QRect needed = QFontMetrics(noticeFont_).boundingRect(QRect(0, 0, noticeBox_.width(), 10000),
-                                                               Qt::TextWordWrap, notice);
+    const QRect needed =
+        QFontMetrics(noticeFont_).boundingRect(QRect(0, 0, noticeBox_.width(), 10000), Qt::TextWordWrap, notice);
     if (needed.height() <= noticeBox_.height()) break;
   }
 }

@@ -52,8 +52,9 @@ class AboutSplashTest : public QObject {
     QTest::newRow("no coprocessor, a mount point, the other share lower")
         << false << 999ull << "/home" << 100 << 7 << 93 << ','
         << QStringList{"Ausente", "999 Bytes", "/home: 100% Livre", "7% Livre"};
-    QTest::newRow("root file system, no grouping") << true << 16000000000ull << "/" << 0 << 50 << 50 << '\0'
-                                                   << QStringList{"Presente", "16000000000 Bytes", "/: 0% Livre", "50% Livre"};
+    QTest::newRow("root file system, no grouping")
+        << true << 16000000000ull << "/" << 0 << 50 << 50 << '\0'
+        << QStringList{"Presente", "16000000000 Bytes", "/: 0% Livre", "50% Livre"};
   }
   void aboutFacts() {
     QFETCH(bool, coprocessor);
@@ -91,7 +92,8 @@ class AboutSplashTest : public QObject {
     QCOMPARE(box.controlText(113), QStringLiteral("Espaço em Disco:"));
     QCOMPARE(box.controlText(115), QStringLiteral("Recursos do Sistema Disponíveis:"));
     QVERIFY(box.controlText(1003).endsWith(QStringLiteral(" Bytes")));
-    QVERIFY(box.controlText(1004).contains(QStringLiteral(": ")) && box.controlText(1006).endsWith(QStringLiteral("% Livre")));
+    QVERIFY(box.controlText(1004).contains(QStringLiteral(": ")) &&
+            box.controlText(1006).endsWith(QStringLiteral("% Livre")));
     const auto* fact = box.findChild<QLabel*>(QStringLiteral("control1006"));
     QVERIFY(fact->font().bold());
     QVERIFY(fact->font().pixelSize() <= 15 && fact->font().pixelSize() <= fact->height());
@@ -148,9 +150,9 @@ class AboutSplashTest : public QObject {
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     const int h = splash.noticeFont().pixelSize();
     QVERIFY2(h >= 4 && h <= 15, qPrintable(QString::number(h)));
-    const QRect needed = QFontMetrics(splash.noticeFont())
-                             .boundingRect(QRect(0, 0, splash.noticeBox().width(), 10000), Qt::TextWordWrap,
-                                           splash.accessibleName());
+    const QRect needed =
+        QFontMetrics(splash.noticeFont())
+            .boundingRect(QRect(0, 0, splash.noticeBox().width(), 10000), Qt::TextWordWrap, splash.accessibleName());
     QVERIFY(h == 4 || needed.height() <= splash.noticeBox().height());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 1);

@@ -34,11 +34,16 @@ Ctl3dLoader::EntryPoint point(Fn f) {
 class FakeLoader : public Ctl3dLoader {
  public:
   FakeLoader(bool present, const std::string& missing = {}) : present_(present) {
-    entries_ = {{"Ctl3dSubclassDlg", point(fakeSubclassDialog)}, {"Ctl3dGetVer", point(fakeAnswer)},
-                {"Ctl3dEnabled", point(fakeAnswer)},            {"Ctl3dCtlColorEx", point(fakeControlColour)},
-                {"Ctl3dColorChange", point(fakeAnswer)},        {"Ctl3dSubclassCtl", point(fakeRegister)},
-                {"Ctl3dDlgFramePaint", point(fakeAnswer)},      {"Ctl3dAutoSubclass", point(fakeRegister)},
-                {"Ctl3dRegister", point(fakeRegister)},         {"Ctl3dUnregister", point(fakeUnregister)}};
+    entries_ = {{"Ctl3dSubclassDlg", point(fakeSubclassDialog)},
+                {"Ctl3dGetVer", point(fakeAnswer)},
+                {"Ctl3dEnabled", point(fakeAnswer)},
+                {"Ctl3dCtlColorEx", point(fakeControlColour)},
+                {"Ctl3dColorChange", point(fakeAnswer)},
+                {"Ctl3dSubclassCtl", point(fakeRegister)},
+                {"Ctl3dDlgFramePaint", point(fakeAnswer)},
+                {"Ctl3dAutoSubclass", point(fakeRegister)},
+                {"Ctl3dRegister", point(fakeRegister)},
+                {"Ctl3dUnregister", point(fakeUnregister)}};
     entries_.erase(missing);
   }
   void* load(const char* name) override {

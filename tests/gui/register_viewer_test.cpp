@@ -65,10 +65,8 @@ class RegisterViewerTest : public QObject {
     QTest::newRow("financial below, 12 in") << fin << middle << desk << std::optional(QPoint(312, 600));
     QTest::newRow("financial above, 12 in")
         << fin << QRect(300, 724, 400, 300) << desk << std::optional(QPoint(312, 574));
-    QTest::newRow("financial left, 12 off")
-        << fin << QRect(300, 0, 400, 1024) << desk << std::optional(QPoint(88, 0));
-    QTest::newRow("financial right, 12 off")
-        << fin << QRect(0, 0, 400, 1024) << desk << std::optional(QPoint(412, 0));
+    QTest::newRow("financial left, 12 off") << fin << QRect(300, 0, 400, 1024) << desk << std::optional(QPoint(88, 0));
+    QTest::newRow("financial right, 12 off") << fin << QRect(0, 0, 400, 1024) << desk << std::optional(QPoint(412, 0));
     // A panel takes the top 40 pixels: there is no room above a calculator at 150.
     QTest::newRow("statistics above needs the available area")
         << stat << QRect(300, 150, 400, 874) << QRect(0, 40, 1280, 984) << std::optional(QPoint(100, 150));
@@ -160,7 +158,8 @@ class RegisterViewerTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::newRow("stack") << int(MainWindow::showStackCommand) << QStringLiteral("Pilha");
     QTest::newRow("financial") << int(MainWindow::showFinancialCommand) << QStringLiteral("Registradores Financeiros");
-    QTest::newRow("statistics") << int(MainWindow::showStatisticsCommand) << QStringLiteral("Registradores Estatísticos");
+    QTest::newRow("statistics") << int(MainWindow::showStatisticsCommand)
+                                << QStringLiteral("Registradores Estatísticos");
   }
   void theCommandOpensAndCloses() {
     QFETCH(int, id);
