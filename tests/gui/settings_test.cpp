@@ -155,21 +155,24 @@ class SettingsTest : public QObject {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("x");
+    QTest::addColumn<double>("r1");
     QTest::addColumn<int>("modes");
-    QTest::newRow("missing: silent") << QByteArray() << QString() << 0.0 << 0;
+    QTest::newRow("missing: silent") << QByteArray() << QString() << 0.0 << 0.0 << 0;
     QTest::newRow("good, BEGIN and D.MY shown once the display exists")
-        << stateFileWith("123.45 ENTER BEG D.MY") << QString() << 123.45 << (ann::begin | ann::dmy);
+        << stateFileWith("123.45 STO 1 ENTER BEG D.MY") << QString() << 123.45 << 123.45 << (ann::begin | ann::dmy);
+    // Cut in the program lines: R1 was read before the damage and still stays as it was.
     QTest::newRow("damaged: reported, nothing changed")
-        << stateFileWith("7 ENTER").left(300) << QStringLiteral("foi danificado") << 0.0 << 0;
+        << stateFileWith("7 STO 1 ENTER").left(300) << QStringLiteral("foi danificado") << 0.0 << 0.0 << 0;
     QTest::newRow("foreign: reported, nothing changed")
         << QByteArray("Arquivo de Dados para: OTHER.EXE \n20\n") << QStringLiteral("não é TARVIK arquivo de dados")
-        << 0.0 << 0;
+        << 0.0 << 0.0 << 0;
   }
 
   void autosaveAtStart() {
     QFETCH(QByteArray, file);
     QFETCH(QString, message);
     QFETCH(double, x);
+    QFETCH(double, r1);
     QFETCH(int, modes);
     if (!file.isEmpty()) writeText(autosaveFilePath(), file);
     if (!message.isEmpty()) answerBox(QMessageBox::Ok, autosaveFilePath() + QLatin1Char(' ') + message);
@@ -177,6 +180,7 @@ class SettingsTest : public QObject {
     loadSettingsAndState(w);
     QVERIFY(gui_test::expectedDialogs().empty());
     QCOMPARE(double(w.calculator().state().stackX), x);
+    QCOMPARE(double(w.calculator().state().reg[1]), r1);
     QVERIFY(w.create());
     QCOMPARE(w.face()->displayWindow()->message(DM_GETMODES, 0, 0) & (ann::begin | ann::dmy), modes);
   }
