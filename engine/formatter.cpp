@@ -1,11 +1,14 @@
 #include "engine/formatter.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/calculator.h"
+#include "engine/decimal_digits.h"
 #include "resources/strings.h"
 
 namespace {
@@ -42,60 +45,40 @@ class Appender {
   std::size_t len_ = 0;
 };
 
-// Rounds ax (finite, above zero) to n significant digits, to nearest with ties to even.
-// Writes the n digits to digits (zeros beyond the 18th) and returns the number of digits
-// before the point (1 for 1 <= ax < 10, 0 for 0.1 <= ax < 1, negative below).
-// The value is first taken to 18 significant digits and that decimal text is rounded, so a typed
-// 2.675 (held as 2.67499999...) is the tie it looks like, not a number just below it.
-// The conversion's point may be any character the C library's locale uses: only digits are read.
-int roundSignificant(Real ax, int n, char* digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Le", maxDigits - 1, ax);
-  const char* p = buf;
-  char full[maxDigits];
-  int count = 0;
-  for (; *p != '\0' && *p != 'e' && *p != 'E'; ++p)
-    if (*p >= '0' && *p <= '9' && count < maxDigits) full[count++] = *p;
-  while (count < maxDigits) full[count++] = '0';
-  int exponent = 0;
-  bool negative = false;
-  if (*p != '\0') {
-    ++p;
-    if (*p == '-' || *p == '+') negative = *p++ == '-';
-    for (; *p >= '0' && *p <= '9'; ++p) exponent = exponent * 10 + (*p - '0');
-  }
-  if (negative) exponent = -exponent;
+constexpr std::array<uint64_t, maxDigits + 1> pow10 = [] {
+  std::array<uint64_t, maxDigits + 1> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
 
+// Rounds v to n (at least 1) significant digits, to nearest with ties to even, and writes the n
+// digits to digits (zeros beyond the 18th). Returns the number of digits before the point.
+// The rounding works on the value's 18-digit decimal form, so a typed 2.675 (held as
+// 2.67499999...) is the tie it looks like, not a number just below it.
+int roundSignificant(const Decimal18& v, int n, char* digits) {
   const int kept = std::min(n, maxDigits);
-  std::memcpy(digits, full, static_cast<std::size_t>(kept));
+  uint64_t q = v.digits;
+  int point = v.point;
   if (kept < maxDigits) {
-    const char next = full[kept];
-    bool roundUp = next > '5';
-    if (next == '5') {
-      bool rest = false;
-      for (int k = kept + 1; k < maxDigits; ++k) rest = rest || full[k] != '0';
-      roundUp = rest || ((digits[kept - 1] - '0') % 2 == 1);  // an exact tie goes to the even digit
-    }
-    if (roundUp) {
-      int k = kept - 1;
-      for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
-      if (k >= 0) {
-        ++digits[k];
-      } else {  // carried into a new leading digit
-        digits[0] = '1';
-        ++exponent;
+    const uint64_t unit = pow10[static_cast<std::size_t>(maxDigits - kept)];
+    const uint64_t rest = q % unit, half = unit / 2;
+    q /= unit;
+    if (rest > half || (rest == half && (q & 1) != 0)) {
+      if (++q == pow10[static_cast<std::size_t>(kept)]) {  // carried into a new leading digit
+        q = pow10[static_cast<std::size_t>(kept - 1)];
+        ++point;
       }
     }
   }
+  for (int k = kept - 1; k >= 0; --k, q /= 10) digits[k] = static_cast<char>('0' + q % 10);
   for (int k = kept; k < n; ++k) digits[k] = '0';
-  return exponent + 1;
+  return point;
 }
 
 void writeExponent(char* out, std::size_t capacity, int exponent) {
-  if (exponent == 0)
-    out[0] = '\0';
-  else
-    std::snprintf(out, capacity, "%d", exponent);
+  const auto [end, ec] = exponent == 0 ? std::to_chars_result{out, std::errc()} : std::to_chars(out, out + capacity - 1, exponent);
+  *(ec == std::errc() ? end : out) = '\0';
 }
 
 // The limit value of the display, with the sign of x: large for values beyond 10^999
@@ -138,7 +121,8 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
 
   const Real ax = std::fabs(x);
   char digits[maxDecimals + 2];  // n is at most b + 1 <= 30
-  const int d0 = ax == 0 ? 1 : roundSignificant(ax, maxPrecision, digits);
+  const Decimal18 exact = ax == 0 ? Decimal18{0, 1} : toDecimal18(ax);
+  const int d0 = ax == 0 ? 1 : roundSignificant(exact, maxPrecision, digits);
 
   int n = significantDigits(d0, a, b);
 
@@ -147,7 +131,7 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
     std::fill(digits, digits + n, '0');
     d = 1;
   } else {
-    d = roundSignificant(ax, n, digits);
+    d = roundSignificant(exact, n, digits);
     // A carry into a new leading digit can move the number into the other form (999,999,999.999
     // at two decimals becomes 1.00 with exponent 9): it then shows the digits of that form. The
     // digits are 1 and zeros, so cutting them is exact.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "engine/decimal_digits.h"
 #include "engine/formatter.h"
 #include "engine/headless_window.h"
 
@@ -139,6 +143,74 @@ TEST(Formatter, DigitsBeyondThe18thAreZeros) {
   EXPECT_STREQ(formatNumber(2.0L / 3, 9, 9, ',', '.').text, " 0.666666667");
   // With integer digits at most 15 significant digits.
   EXPECT_STREQ(formatNumber(1234.0L / 3, 9, 20, ',', '.').text, " 411.33333333333300000000");
+}
+
+// A tie at the 19th digit goes to the even 18th digit; a carry makes a new leading digit.
+TEST(Formatter, TiesAtThe19thDigitGoToTheEvenDigit) {
+  const struct {
+    Real value;
+    const char* text;
+    const char* exponent;
+  } cases[] = {
+      {1000000000000000005.0L, " 1.00000000000000000000000000000", "18"},
+      {1000000000000000015.0L, " 1.00000000000000002000000000000", "18"},
+      {1000000000000000025.0L, " 1.00000000000000002000000000000", "18"},
+      {1000000000000000026.0L, " 1.00000000000000003000000000000", "18"},
+      {9999999999999999995.0L, " 1.00000000000000000000000000000", "19"},
+      {9999999999999999994.0L, " 9.99999999999999999000000000000", "18"},
+  };
+  for (const auto& c : cases) {
+    const FormattedNumber r = formatNumber(c.value, 1, 29, ',', '.');
+    EXPECT_STREQ(r.text, c.text) << static_cast<double>(c.value);
+    EXPECT_STREQ(r.exponent, c.exponent);
+  }
+}
+
+// The 18 digits are worked out from the binary value; they agree with the C library's correctly
+// rounded conversion for values of every kind.
+TEST(Formatter, EighteenDigitsAgreeWithTheCLibrary) {
+  using Maker = Real (*)(std::mt19937_64&);
+  const struct {
+    const char* kind;
+    Maker make;
+  } kinds[] = {
+      {"any finite value",
+       [](std::mt19937_64& r) {
+         const uint64_t m = r() | (uint64_t{1} << 63);
+         const auto se = static_cast<uint16_t>(r() % 0x7FFF);
+         unsigned char b[sizeof(Real)] = {};
+         std::memcpy(b, &m, 8);
+         std::memcpy(b + 8, &se, 2);
+         Real x;
+         std::memcpy(&x, b, sizeof x);
+         return x;
+       }},
+      {"subnormal", [](std::mt19937_64& r) { return std::ldexp(static_cast<Real>(r() >> (1 + r() % 63)), -16445); }},
+      {"everyday magnitude",
+       [](std::mt19937_64& r) { return std::ldexp(static_cast<Real>(r() | (uint64_t{1} << 63)), int(r() % 300) - 200); }},
+      {"short decimal",
+       [](std::mt19937_64& r) { return static_cast<Real>(r() % 100000000) / std::pow(10.0L, int(r() % 14)); }},
+      {"binary fraction", [](std::mt19937_64& r) { return static_cast<Real>(r() % 2000000) / (1 << (r() % 12)); }},
+      {"just below a power of ten",
+       [](std::mt19937_64& r) { return std::pow(10.0L, int(r() % 60) - 30) * (1 - static_cast<Real>(r() % 1000) * 1e-19L); }},
+      {"integer ending in 5", [](std::mt19937_64& r) { return static_cast<Real>((r() >> (r() % 60)) / 10 * 10 + 5); }},
+  };
+  std::mt19937_64 rng(1816);
+  for (const auto& k : kinds) {
+    for (int i = 0; i < 3000; ++i) {
+      const Real x = std::fabs(k.make(rng));
+      if (x == 0) continue;
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17Le", x);
+      std::string digits;
+      const char* p = text;
+      for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+      const Decimal18 d = toDecimal18(x);
+      ASSERT_EQ(std::to_string(d.digits), digits) << k.kind << " " << text;
+      ASSERT_EQ(d.point, std::atoi(p + 1) + 1) << k.kind << " " << text;
+    }
+  }
 }
 
 TEST(Formatter, OutOfRangeArgumentsGiveEmptyResults) {
