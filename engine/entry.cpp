@@ -1,12 +1,15 @@
 #include "engine/entry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "engine/arithmetic.h"
 #include "engine/calculator.h"
+#include "engine/decimal_digits.h"
 #include "engine/formatter.h"
 
 namespace {
@@ -121,20 +124,39 @@ void chsKey(Calculator& calc) {
   }
 }
 
-Real entryValue(const MachineState& s) {
-  // The typed text always reads with "." as its point, whatever the user's separators.
+namespace {
+
+// The first limit characters of a typed part.
+std::string_view typed(const std::string& digits, std::size_t limit) {
+  return std::string_view(digits).substr(0, std::min(digits.size(), limit));
+}
+
+bool allDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The typed number as a decimal text, read by the C++ library: for what the direct reading
+// below leaves (more than 19 significant digits, a power of ten beyond 10^27, stray characters).
+Real readTypedText(const MachineState& s, std::string_view intPart, std::string_view fracPart,
+                   std::string_view expPart) {
   char buf[64];
-  const char* sign = s.mantSign == '-' ? "-" : "";
-  int len;
-  if (s.exponentEntry != 1)
-    len = std::snprintf(buf, sizeof buf, "%s%.12s.%.12s", sign, s.intDigits.c_str(), s.fracDigits.c_str());
-  else
-    len = std::snprintf(buf, sizeof buf, "%s%.12s.%.12sE%s%.4s", sign, s.intDigits.c_str(), s.fracDigits.c_str(),
-                        s.expSign == '-' ? "-" : "", s.expDigits.c_str());
-  if (len < 0) return 0;
-  const char* end = buf + std::min<int>(len, static_cast<int>(sizeof buf) - 1);
+  std::size_t len = 0;
+  auto put = [&](std::string_view part) {
+    for (char c : part) buf[len++] = c;
+  };
+  if (s.mantSign == '-') buf[len++] = '-';
+  put(intPart);
+  buf[len++] = '.';
+  put(fracPart);
+  if (s.exponentEntry == 1) {
+    buf[len++] = 'E';
+    if (s.expSign == '-') buf[len++] = '-';
+    put(expPart);
+  }
   Real value = 0;
-  const auto [ptr, ec] = std::from_chars(buf, end, value);
+  const auto [ptr, ec] = std::from_chars(buf, buf + len, value);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Beyond the range of a Real: an infinity (the display limits it) or a zero.
@@ -147,17 +169,55 @@ Real entryValue(const MachineState& s) {
   return withoutNegativeZero(value);
 }
 
+}  // namespace
+
+Real entryValue(const MachineState& s) {
+  // The typed text always reads with "." as its point, whatever the user's separators.
+  const std::string_view intPart = typed(s.intDigits, maxIntDigits), fracPart = typed(s.fracDigits, maxFracDigits);
+  const std::string_view expPart = s.exponentEntry == 1 ? typed(s.expDigits, maxExpDigits) : std::string_view();
+  if (!allDigits(intPart) || !allDigits(fracPart) || !allDigits(expPart)) return readTypedText(s, intPart, fracPart, expPart);
+
+  // The digits as one integer without its trailing zeros, times a power of ten.
+  char all[maxIntDigits + maxFracDigits];
+  std::copy(intPart.begin(), intPart.end(), all);
+  std::copy(fracPart.begin(), fracPart.end(), all + intPart.size());
+  std::size_t end = intPart.size() + fracPart.size();
+  int exponent = -static_cast<int>(fracPart.size());
+  while (end > 0 && all[end - 1] == '0') {
+    --end;
+    ++exponent;
+  }
+  uint64_t mantissa = 0;
+  int significant = 0;
+  for (std::size_t k = 0; k < end; ++k) {
+    if (significant == 0 && all[k] == '0') continue;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(all[k] - '0');
+    if (++significant > 19) return readTypedText(s, intPart, fracPart, expPart);
+  }
+  if (mantissa == 0) return 0;
+  int typedExponent = 0;
+  for (char c : expPart) typedExponent = typedExponent * 10 + (c - '0');
+  exponent += s.expSign == '-' ? -typedExponent : typedExponent;
+  Real value;
+  if (!decimalToReal(mantissa, exponent, value)) return readTypedText(s, intPart, fracPart, expPart);
+  return s.mantSign == '-' ? -value : value;
+}
+
 void showEntry(Calculator& calc) {
   MachineState& s = calc.state();
   s.stackX = entryValue(s);
-  char grouped[32];
-  groupThousandsInto(s.intDigits, s.thousandsSep, grouped, sizeof grouped);
   char text[64];
-  if (s.fractionEntry > 0)
-    std::snprintf(text, sizeof text, "%c%s%c%.*s", s.mantSign, grouped, s.decimalSep, shownFracDigits,
-                  s.fracDigits.c_str());
-  else
-    std::snprintf(text, sizeof text, "%c%s%c", s.mantSign, grouped, s.decimalSep);
+  std::size_t len = 0;
+  text[len++] = s.mantSign;
+  len += groupThousandsInto(s.intDigits, s.thousandsSep, text + len, 32);
+  text[len++] = s.decimalSep;
+  if (s.fractionEntry > 0) {
+    const std::string_view shown = typed(s.fracDigits, shownFracDigits);
+    std::copy(shown.begin(), shown.end(), text + len);
+    len += shown.size();
+  }
+  text[len] = '\0';
+  // A NUL separator or sign ends the text there.
   calc.showText(text);
   if (s.exponentEntry == 1)
     showEntryExponent(calc);

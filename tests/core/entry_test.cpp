@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "engine/entry.h"
@@ -135,6 +139,39 @@ TEST(Entry, EntryValueReadsThePointWhateverTheSeparators) {
   EXPECT_EQ(entryValue(s), -0.1275L);
   s.expDigits.clear();  // "E" without digits adds nothing
   EXPECT_EQ(entryValue(s), -12.75L);
+}
+
+// The typed digits read as the nearest Real, exactly as the C++ library reads the typed text:
+// random entries of every length, with and without an exponent, zeros and signs.
+TEST(Entry, EntryValueIsTheNearestRealToTheTypedText) {
+  std::mt19937_64 rng(1612);
+  auto digits = [&](std::size_t limit, bool manyZeros) {
+    std::string t(rng() % (limit + 1), '0');
+    for (char& c : t)
+      if (!manyZeros || rng() % 3 == 0) c = static_cast<char>('0' + rng() % 10);
+    return t;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    MachineState s;
+    const bool manyZeros = rng() % 4 == 0;
+    s.intDigits = digits(12, manyZeros);
+    s.fracDigits = digits(12, manyZeros);
+    s.mantSign = rng() % 2 ? '-' : ' ';
+    s.exponentEntry = static_cast<int16_t>(rng() % 2);
+    s.expSign = rng() % 2 ? '-' : ' ';
+    s.expDigits = rng() % 8 == 0 ? digits(4, false) : std::to_string(rng() % 40);
+    std::string text = (s.mantSign == '-' ? "-" : "") + s.intDigits + "." + s.fracDigits;
+    if (s.exponentEntry == 1) text += "E" + std::string(s.expSign == '-' ? "-" : "") + s.expDigits;
+    Real expected = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range)
+      expected = s.expSign == '-' ? 0 : (s.mantSign == '-' ? -1 : 1) * std::numeric_limits<Real>::infinity();
+    else if (ec != std::errc() || expected == 0)
+      expected = 0;
+    const Real got = entryValue(s);
+    ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << text;
+  }
 }
 
 TEST(Entry, BackspaceShortensTheNumber) {
