@@ -1,0 +1,61 @@
+// The display's paint with the exponent field and every annunciator lit, in windows from small
+// to 4K: once with the text it painted last (an expose, an annunciator change) and once after a
+// new text (what every key does). Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <memory>
+
+#include "window/display_widget.h"
+#include "window/face_widget.h"
+#include "window/main_window.h"
+
+namespace {
+
+std::unique_ptr<MainWindow> windowOfSize(benchmark::State& state) {
+  auto w = std::make_unique<MainWindow>();
+  if (!w->create()) return nullptr;
+  w->setMinimumSize(0, 0);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  w->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  w->show();
+  QCoreApplication::processEvents();
+  DisplayWidget* d = w->face()->displayWindow();
+  d->message(DM_SETANNUNCIATORS, 0x3F, 0);
+  d->message(DM_SETEXPONENT, -12, 1);
+  return w;
+}
+
+void paintSameText(benchmark::State& state) {
+  auto w = windowOfSize(state);
+  if (!w) return state.SkipWithError("no window");
+  DisplayWidget* d = w->face()->displayWindow();
+  d->setText("-1,234,567.89");
+  QImage target(d->size(), QImage::Format_RGB32);
+  d->render(&target);
+  for (auto _ : state) d->render(&target);
+  state.SetLabel(QStringLiteral("display %1x%2").arg(d->width()).arg(d->height()).toStdString());
+}
+
+// Each paint shows a number it has not shown before, as keys typed one after another do.
+void paintNewText(benchmark::State& state) {
+  auto w = windowOfSize(state);
+  if (!w) return state.SkipWithError("no window");
+  DisplayWidget* d = w->face()->displayWindow();
+  QImage target(d->size(), QImage::Format_RGB32);
+  long n = 100000;
+  for (auto _ : state) {
+    d->setText(" " + std::to_string(n++) + ".25");
+    d->render(&target);
+  }
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Args({800, 640})->Args({1920, 1440})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(paintSameText)->Apply(sizes);
+BENCHMARK(paintNewText)->Apply(sizes);
