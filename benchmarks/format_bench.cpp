@@ -12,8 +12,8 @@
 namespace {
 
 // What the display and the schedule show most: money amounts, rates, small and huge values.
-constexpr Real typicalValues[] = {0,       1234.5L,  -804.62L,  0.005L,   9.996L,        123456789.0L,
-                                  1.0L / 3, 1e-12L,  6.02e23L,  -0.0625L, 1234567890.0L, 100000.0L};
+constexpr Real typicalValues[] = {0,        1234.5L, -804.62L, 0.005L,   9.996L,        123456789.0L,
+                                  1.0L / 3, 1e-12L,  6.02e23L, -0.0625L, 1234567890.0L, 100000.0L};
 constexpr int typicalCount = sizeof typicalValues / sizeof typicalValues[0];
 
 void BM_FormatNumber(benchmark::State& state) {

@@ -90,8 +90,7 @@ class BigInt {
     }
     if (rest != 0) {
       lost |= (limb_[0] & ((1u << rest) - 1)) != 0;
-      for (int k = 0; k < size_; ++k)
-        limb_[k] = (limb_[k] >> rest) | (k + 1 < size_ ? limb_[k + 1] << (32 - rest) : 0);
+      for (int k = 0; k < size_; ++k) limb_[k] = (limb_[k] >> rest) | (k + 1 < size_ ? limb_[k + 1] << (32 - rest) : 0);
     }
     trim();
     return lost;

@@ -175,7 +175,8 @@ Real entryValue(const MachineState& s) {
   // The typed text always reads with "." as its point, whatever the user's separators.
   const std::string_view intPart = typed(s.intDigits, maxIntDigits), fracPart = typed(s.fracDigits, maxFracDigits);
   const std::string_view expPart = s.exponentEntry == 1 ? typed(s.expDigits, maxExpDigits) : std::string_view();
-  if (!allDigits(intPart) || !allDigits(fracPart) || !allDigits(expPart)) return readTypedText(s, intPart, fracPart, expPart);
+  if (!allDigits(intPart) || !allDigits(fracPart) || !allDigits(expPart))
+    return readTypedText(s, intPart, fracPart, expPart);
 
   // The digits as one integer without its trailing zeros, times a power of ten.
   char all[maxIntDigits + maxFracDigits];

@@ -77,7 +77,8 @@ int roundSignificant(const Decimal18& v, int n, char* digits) {
 }
 
 void writeExponent(char* out, std::size_t capacity, int exponent) {
-  const auto [end, ec] = exponent == 0 ? std::to_chars_result{out, std::errc()} : std::to_chars(out, out + capacity - 1, exponent);
+  const auto [end, ec] =
+      exponent == 0 ? std::to_chars_result{out, std::errc()} : std::to_chars(out, out + capacity - 1, exponent);
   *(ec == std::errc() ? end : out) = '\0';
 }
 

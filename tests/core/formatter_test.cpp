@@ -187,12 +187,16 @@ TEST(Formatter, EighteenDigitsAgreeWithTheCLibrary) {
        }},
       {"subnormal", [](std::mt19937_64& r) { return std::ldexp(static_cast<Real>(r() >> (1 + r() % 63)), -16445); }},
       {"everyday magnitude",
-       [](std::mt19937_64& r) { return std::ldexp(static_cast<Real>(r() | (uint64_t{1} << 63)), int(r() % 300) - 200); }},
+       [](std::mt19937_64& r) {
+         return std::ldexp(static_cast<Real>(r() | (uint64_t{1} << 63)), int(r() % 300) - 200);
+       }},
       {"short decimal",
        [](std::mt19937_64& r) { return static_cast<Real>(r() % 100000000) / std::pow(10.0L, int(r() % 14)); }},
       {"binary fraction", [](std::mt19937_64& r) { return static_cast<Real>(r() % 2000000) / (1 << (r() % 12)); }},
       {"just below a power of ten",
-       [](std::mt19937_64& r) { return std::pow(10.0L, int(r() % 60) - 30) * (1 - static_cast<Real>(r() % 1000) * 1e-19L); }},
+       [](std::mt19937_64& r) {
+         return std::pow(10.0L, int(r() % 60) - 30) * (1 - static_cast<Real>(r() % 1000) * 1e-19L);
+       }},
       {"integer ending in 5", [](std::mt19937_64& r) { return static_cast<Real>((r() >> (r() % 60)) / 10 * 10 + 5); }},
   };
   std::mt19937_64 rng(1816);
@@ -217,8 +221,12 @@ TEST(Formatter, OutOfRangeArgumentsGiveEmptyResults) {
   const struct {
     Real value;
     int a, b;
-  } bad[] = {{1, 9, -1}, {1, -1, 2}, {1, 9, 30}, {1, 45, 2},
-             {std::numeric_limits<Real>::quiet_NaN(), 9, 2}, {std::numeric_limits<Real>::infinity(), 9, 2}};
+  } bad[] = {{1, 9, -1},
+             {1, -1, 2},
+             {1, 9, 30},
+             {1, 45, 2},
+             {std::numeric_limits<Real>::quiet_NaN(), 9, 2},
+             {std::numeric_limits<Real>::infinity(), 9, 2}};
   for (const auto& c : bad) {
     const FormattedNumber r = formatNumber(c.value, c.a, c.b, ',', '.');
     EXPECT_STREQ(r.text, "") << c.a << " " << c.b;
@@ -283,11 +291,8 @@ TEST(Formatter, PrefixShowsAllDigitsForASecond) {
     Real x;
     const char* shown;
   } cases[] = {
-      {1234.5678L, "1234567800000000"},
-      {-5, "5000000000000"},
-      {0, "0000000000000"},
-      {0.000123L, "0000123000000"},
-      {6.02e23L, "6020000000000"},
+      {1234.5678L, "1234567800000000"}, {-5, "5000000000000"},       {0, "0000000000000"},
+      {0.000123L, "0000123000000"},     {6.02e23L, "6020000000000"},
   };
   for (const auto& c : cases) {
     PauseRecorder w;
