@@ -12,10 +12,8 @@
 
 namespace {
 
-// Shrinks the character height by one until every text fits the width (or the height is 3): the
-// advance of each of texts, and the drawn ink of each of inked.
-QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width,
-              const QStringList& inked = {}) {
+// Shrinks the character height by one until every text fits the width (or the height is 3).
+QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
   QFont f(family);
   f.setStyleStrategy(QFont::PreferQuality);
   const int h = fitCharacterHeight(std::max(std::abs(startHeight), 1), width, [&](int height) {
@@ -23,7 +21,6 @@ QFont fitFont(const QString& family, int startHeight, const QStringList& texts, 
     const QFontMetrics m(f);
     int widest = 0;
     for (const QString& t : texts) widest = std::max(widest, m.horizontalAdvance(t));
-    for (const QString& t : inked) widest = std::max(widest, m.boundingRect(t).width());
     return widest;
   });
   f.setPixelSize(h);
@@ -80,6 +77,14 @@ int fitCharacterHeight(int start, int available, const std::function<int(int)>& 
 }
 
 int characterHeight(const QFont& font) { return font.pixelSize(); }
+
+QString drawnKeyCaption(const QString& caption, const QFont& font) {
+  QString t = caption;
+  t.remove(QLatin1Char('&'));
+  return characterHeight(font) < 8 ? t.toUpper() : t;
+}
+
+int inkWidth(const QFontMetrics& m, const QString& text) { return m.boundingRect(text).width(); }
 
 int cellHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
@@ -179,7 +184,14 @@ void FaceResources::makeFonts() {
   const int hk = in.key.height();
   const int available = in.key.width() - 2 * (hk / 7);
   const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
-  f.key = fitFont(faceInUse, start, in.keyTexts, available, in.drawnKeyCaptions);
+  f.key = fitFont(faceInUse, start, in.keyTexts, available);
+  // The captions wider than the key font lets them be (X<->Y on a small face) get a font of their own.
+  f.keyNarrow = f.key;
+  narrowToWidth(f.keyNarrow, available, [&](const QFontMetrics& m) {
+    int widest = 0;
+    for (const QString& t : in.drawnKeyCaptions) widest = std::max(widest, inkWidth(m, drawnKeyCaption(t, f.key)));
+    return widest;
+  });
   f.large = fontWithCellHeight(faceInUse, hk * 90 / 100);
   narrowToWidth(f.large, available, [](const QFontMetrics& m) {
     int widest = 0;

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,8 @@ struct FacePalette {
 FacePalette makePalette(int screenColours, int screenWidth);
 
 // What the font fitting measures: the AMORT caption label and the texts AMORT, PREFIX and PRICE,
-// the n key and the key texts (sigma plus, PMT and SST), and every caption the key font draws, as
-// drawn, so that none runs over its key's bevels (X<->Y is the widest).
+// the n key and the key texts (sigma plus, PMT and SST), and every caption the key font draws
+// (for the narrowed key font).
 struct FontInputs {
   QSize captionLabel;
   QStringList captionTexts;
@@ -34,6 +35,9 @@ struct FontInputs {
 
 struct FaceFonts {
   QFont caption, small, key, large, symbol, symbolCaption;
+  // The key font narrowed until every caption it draws lies between its key's bevels; only a
+  // caption that the key font would run over the bevels is drawn with it.
+  QFont keyNarrow;
   // Whether the two symbol fonts were accepted as symbol faces.
   bool symbolIsSymbol = false;
   bool symbolCaptionIsSymbol = false;
@@ -109,6 +113,10 @@ int fitCharacterHeight(int start, int available, const std::function<int(int)>& 
 QFont fontWithCellHeight(const QString& family, int cellHeight, int weight = QFont::Normal);
 // Pixel size of a font: its character height.
 int characterHeight(const QFont& font);
+// A key caption as a font draws it: without "&", and in capitals below a character height of 8.
+QString drawnKeyCaption(const QString& caption, const QFont& font);
+// The width of the ink of a text.
+int inkWidth(const QFontMetrics& m, const QString& text);
 int cellHeight(const QFont& font);
 // Whether every character of chars can be drawn with font (by its face or by the fallback).
 bool canDraw(const QFont& font, const QString& chars);

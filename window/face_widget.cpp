@@ -130,7 +130,7 @@ FontInputs FaceWidget::fontInputs() const {
     if (KeyButton* k = keyOf(code)) in.keyTexts << k->caption();
   for (const KeyInfo& info : keyTable)
     if (info.font == CaptionFont::Plain)
-      if (KeyButton* k = keyOf(info.code)) in.drawnKeyCaptions << QString(k->caption()).remove(QLatin1Char('&'));
+      if (KeyButton* k = keyOf(info.code)) in.drawnKeyCaptions << k->caption();
   return in;
 }
 

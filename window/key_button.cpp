@@ -65,6 +65,15 @@ void KeyButton::setCaption(const QString& caption) {
   update();
 }
 
+QFont KeyButton::captionFont() const {
+  const FaceFonts& fonts = resources_->fonts();
+  if (info_->font == CaptionFont::Large) return fonts.large;
+  if (info_->font != CaptionFont::Plain) return fonts.key;
+  const int H = referenceHeight_ > 0 ? referenceHeight_ : height();
+  const int space = width() - 2 * (H / 7);
+  return inkWidth(QFontMetrics(fonts.key), drawnKeyCaption(text(), fonts.key)) > space ? fonts.keyNarrow : fonts.key;
+}
+
 void KeyButton::paintEvent(QPaintEvent*) {
   if (width() == 0 || height() == 0) return;
   resources_->ensure();
@@ -95,6 +104,7 @@ void KeyButton::paintEvent(QPaintEvent*) {
   QString caption = text().left(29);
   QFont font = fonts.key;
   if (characterHeight(font) < 8) caption = caption.toUpper();
+  if (info_->font == CaptionFont::Plain) font = captionFont();
   p.setPen(isPrefixKey() && !resources_->twoColour() ? Qt::white : Qt::black);
   const QRect captionRect(QPoint(left + s, top + s), QPoint(right - 1, bottom - 1));
   const int oneLine = Qt::TextSingleLine | mnemonicFlags;

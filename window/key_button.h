@@ -19,6 +19,9 @@ class KeyButton : public QAbstractButton {
   QString caption() const { return text(); }
   // The height of an ordinary key (the n key), which scales the bevels of every key.
   void setReferenceHeight(int h) { referenceHeight_ = h; }
+  // The font of the caption of a key that draws it with the key or the large font: the key
+  // font, or the narrowed one when the key font would run over the bevels.
+  QFont captionFont() const;
   // Drawn pressed: selected and holding the focus (keys pressed by a running program have none).
   bool drawnPressed() const { return isDown() && hasFocus(); }
 

@@ -156,36 +156,40 @@ class LayoutTest : public QObject {
     QVERIFY(r.symbolFace != QStringLiteral("No Such Face Anywhere"));
   }
 
-  // The key font leaves every caption it draws inside its key's bevels, X<->Y the widest; where
-  // it already did, the font is the one fitted to sigma plus, PMT and SST alone.
+  // Every caption of the key font lies inside its key's bevels: X<->Y, the widest, gets the key font
+  // narrowed where the key font (fitted to sigma plus, PMT and SST) would run over them; every
+  // other key keeps the key font.
   void keyCaptionsStayInsideTheBevels_data() {
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("pixels");
-    QTest::newRow("288x192") << QSize(288, 192) << 7;
-    QTest::newRow("400x300") << QSize(400, 300) << 9;
-    QTest::newRow("517x389") << QSize(517, 389) << 12;
-    QTest::newRow("640x480") << QSize(640, 480) << 16;
-    QTest::newRow("800x600") << QSize(800, 600) << 20;
+    QTest::addColumn<int>("keyFont");
+    QTest::addColumn<int>("swapFont");
+    QTest::newRow("288x192") << QSize(288, 192) << 8 << 7;
+    QTest::newRow("400x300") << QSize(400, 300) << 10 << 9;
+    QTest::newRow("517x389") << QSize(517, 389) << 13 << 12;
+    QTest::newRow("640x480") << QSize(640, 480) << 16 << 16;
+    QTest::newRow("800x600") << QSize(800, 600) << 20 << 20;
   }
 
   void keyCaptionsStayInsideTheBevels() {
     QFETCH(QSize, size);
-    QFETCH(int, pixels);
+    QFETCH(int, keyFont);
+    QFETCH(int, swapFont);
     auto w = gui_test::makeWindow(size.width(), size.height());
     QVERIFY(w);
     FaceWidget* face = w->face();
-    if (face->size() != size) QSKIP("the window manager gave the face another size");
-    const QFont& font = face->resources().fonts().key;
-    const QFontMetrics m(font);
+    const FaceFonts& fonts = face->resources().fonts();
     const int bevel = face->layout().keyHeight / 7;
     for (const KeyInfo& k : keyTable) {
       if (k.font != CaptionFont::Plain) continue;
       KeyButton* key = face->keyOf(k.code);
-      QString t = key->caption().remove(QLatin1Char('&'));
-      if (font.pixelSize() < 8) t = t.toUpper();
-      QVERIFY2(m.boundingRect(t).width() <= key->width() - 2 * bevel, qPrintable(t));
+      const QString t = drawnKeyCaption(key->caption(), fonts.key);
+      QVERIFY2(inkWidth(QFontMetrics(key->captionFont()), t) <= key->width() - 2 * bevel, qPrintable(t));
+      if (k.code != key::swapXY) QCOMPARE(key->captionFont(), fonts.key);
     }
-    if (QFontInfo(font).family().contains(QStringLiteral("Liberation Sans"))) QCOMPARE(font.pixelSize(), pixels);
+    if (QFontInfo(fonts.key).family().contains(QStringLiteral("Liberation Sans"))) {
+      QCOMPARE(fonts.key.pixelSize(), keyFont);
+      QCOMPARE(face->keyOf(key::swapXY)->captionFont().pixelSize(), swapFont);
+    }
   }
 
   void enterCaptionFallsBack() {
