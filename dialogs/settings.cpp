@@ -9,8 +9,8 @@
 namespace {
 
 namespace text {
-constexpr int fonts = 100, warning1 = 101, warningText1 = 104, faceRequested = 107, faceInUse = 108,
-              symbolFace = 109, arial = 110, symbol = 111;
+constexpr int fonts = 100, warning1 = 101, warningText1 = 104, faceRequested = 107, faceInUse = 108, symbolFace = 109,
+              arial = 110, symbol = 111;
 constexpr int location = 6000, useAsWinCalc = 6011, ini = 10090, width = 10091, height = 10092, fin = 10093,
               product = 11001, alwaysOnTop = 30007, keyClicks = 30008, options = 30009;
 }  // namespace text
@@ -26,7 +26,8 @@ int readInteger(const IniFile& ini, const std::string& section, const std::strin
   const bool negative = i < v.size() && v[i] == '-';
   if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
   long n = 0;
-  for (; i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])); ++i) n = std::min(n * 10 + (v[i] - '0'), 99999L);
+  for (; i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])); ++i)
+    n = std::min(n * 10 + (v[i] - '0'), 99999L);
   if (negative) n = -n;
   return static_cast<int>(std::clamp(n, -32768L, 32767L));
 }

@@ -47,4 +47,5 @@ Settings readSettings(const IniFile& ini);
 // Writes the keys back: Location and Options in place (the placement only when current is
 // given: a minimised window leaves the stored one), PATH = programDirectory, and the Fonts
 // section built anew with its three warning lines first.
-void writeSettings(IniFile& ini, const Settings& settings, const Placement* current, const std::string& programDirectory);
+void writeSettings(IniFile& ini, const Settings& settings, const Placement* current,
+                   const std::string& programDirectory);

@@ -38,8 +38,7 @@ QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
 
 QStringList stateFileFilters() {
   // Names are matched without regard to case; "All Files" shows the files without an extension too.
-  return {uiText(textId(6030)) + QStringLiteral(" (*.fin)"),
-          uiText(textId(6031)) + QStringLiteral(" (*)")};
+  return {uiText(textId(6030)) + QStringLiteral(" (*.fin)"), uiText(textId(6031)) + QStringLiteral(" (*)")};
 }
 
 QString stateFileFolder() {

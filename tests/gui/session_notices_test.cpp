@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -5,9 +8,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include "gui_fixture.h"
 #include "platform/session_notices.h"

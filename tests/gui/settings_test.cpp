@@ -146,8 +146,8 @@ class SettingsTest : public QObject {
     const QList<QByteArray> fonts = text.mid(text.indexOf("[Fonts]")).trimmed().split('\n');
     QStringList keys;
     for (const QByteArray& line : fonts.mid(1)) keys << QString::fromUtf8(line.left(line.indexOf('=')));
-    QCOMPARE(keys, (QStringList{"WARNING1", "WARNING2", "WARNING3", "Face Font Requested",
-                                "Face Font Actually Used", "Symbol Font"}));
+    QCOMPARE(keys, (QStringList{"WARNING1", "WARNING2", "WARNING3", "Face Font Requested", "Face Font Actually Used",
+                                "Symbol Font"}));
     QVERIFY(!text.contains("My Note"));
   }
 
