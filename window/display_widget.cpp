@@ -7,7 +7,7 @@
 
 #include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
-#include "window/display_accessible.h"
+#include "window/face_accessible.h"
 #include "window/face_resources.h"
 
 static_assert(hasText(caption::spokenOf(DisplayWidget::controlId)), "the display has its accessible name");
@@ -18,7 +18,7 @@ DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, 
   setObjectName(QStringLiteral("display"));
   control_->create();
   text_ = QString::fromStdString(control_->text());
-  installDisplayAccessibility();
+  installFaceAccessibility();
   setAccessibleName(uiText(caption::spokenOf(controlId)));
 }
 

@@ -99,6 +99,10 @@ class DisplayTest : public QObject {
         id < 100 ? static_cast<QWidget*>(w->face()->keyOf(id)) : static_cast<QWidget*>(w->face()->label(id));
     QVERIFY(widget);
     QCOMPARE(widget->accessibleName(), name);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(a);
+    QCOMPARE(a->role(), id < 100 ? QAccessible::Button : QAccessible::StaticText);
+    QCOMPARE(a->text(QAccessible::Name), name);
   }
 
   // Every key and caption has a name of its own, none is its bare caption.

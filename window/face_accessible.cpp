@@ -1,8 +1,9 @@
-#include "window/display_accessible.h"
+#include "window/face_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QRect>
 
+#include "window/caption_label.h"
 #include "window/display_widget.h"
 
 namespace {
@@ -50,16 +51,19 @@ class DisplayAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   QString shown() const { return static_cast<DisplayWidget*>(widget())->text().trimmed(); }
 };
 
-QAccessibleInterface* displayFactory(const QString& className, QObject* object) {
+QAccessibleInterface* faceFactory(const QString& className, QObject* object) {
   if (className == QLatin1String("DisplayWidget"))
     if (auto* d = qobject_cast<DisplayWidget*>(object)) return new DisplayAccessible(d);
+  // The f and g captions and the group titles are texts on the face, not panes.
+  if (className == QLatin1String("CaptionLabel"))
+    if (auto* l = qobject_cast<CaptionLabel*>(object)) return new QAccessibleWidget(l, QAccessible::StaticText);
   return nullptr;
 }
 
 }  // namespace
 
-void installDisplayAccessibility() {
-  static const bool installed = (QAccessible::installFactory(displayFactory), true);
+void installFaceAccessibility() {
+  static const bool installed = (QAccessible::installFactory(faceFactory), true);
   (void)installed;
 }
 
