@@ -1,5 +1,6 @@
 #include "dialogs/gui/about_box.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -37,21 +38,40 @@ AboutBox::AboutBox(const MachineFacts& facts, char thousandsSep, QWidget* owner)
   iconBox_ = du.rect(6, 6, 30, 30);
   titleBox_ = du.rect(42, 6, 60, 30);
 
-  // The bold face of every text, no taller than the facts' fields.
-  const int factHeight = du.y(10);
+  const std::array<QString, 4> facts4 = aboutFactTexts(facts, thousandsSep);
+  const int labels[] = {110, 112, 113, 115}, values[] = {1001, 1003, 1004, 1006};
+  std::array<QString, 4> labelTexts;
+  for (int i = 0; i < 4; ++i) labelTexts[i] = dialogText(aboutTemplate, labels[i]);
+
+  // The bold face of every text, no taller than the facts' fields; smaller still where a label
+  // and its fact would not fit side by side across the box (the system font here is wider than
+  // the one the template was drawn for).
+  const int factHeight = du.y(10), margin = du.x(2), gap = du.x(2), across = width() - 2 * margin - gap;
   QFont aboutFont;
   aboutFont.setStyleHint(QFont::SansSerif);
   aboutFont.setWeight(QFont::Bold);
-  aboutFont.setPixelSize(std::min(15, factHeight));
+  int labelWidth = 0;
+  for (int h = std::min(15, factHeight); h >= 6; --h) {
+    aboutFont.setPixelSize(h);
+    const QFontMetrics m(aboutFont);
+    int valueWidth = 0;
+    labelWidth = 0;
+    for (int i = 0; i < 4; ++i) {
+      labelWidth = std::max(labelWidth, m.horizontalAdvance(labelTexts[i]));
+      valueWidth = std::max(valueWidth, m.horizontalAdvance(facts4[i]));
+    }
+    if (labelWidth + valueWidth <= across) break;
+  }
 
   addText(105, du.rect(6, 40, 145, 10), Qt::AlignHCenter, dialogText(aboutTemplate, 105))->setFont(aboutFont);
-  const std::array<QString, 4> facts4 = aboutFactTexts(facts, thousandsSep);
-  const int labels[] = {110, 112, 113, 115}, values[] = {1001, 1003, 1004, 1006};
   for (int i = 0; i < 4; ++i) {
-    const int top = 54 + i * 13;
-    addText(labels[i], du.rect(2, top, 92, 10), Qt::AlignRight, dialogText(aboutTemplate, labels[i]))
+    const QRect row = du.rect(0, 54 + i * 13, 0, 10);
+    addText(labels[i], QRect(margin, row.top(), labelWidth, row.height()), Qt::AlignRight, labelTexts[i])
         ->setFont(aboutFont);
-    addText(values[i], du.rect(97, top, 58, 10), Qt::AlignLeft, facts4[i])->setFont(aboutFont);
+    const int valueLeft = margin + labelWidth + gap;
+    addText(values[i], QRect(valueLeft, row.top(), width() - margin - valueLeft, row.height()), Qt::AlignLeft,
+            facts4[i])
+        ->setFont(aboutFont);
   }
 
   auto* ok = new QPushButton(dialogText(aboutTemplate, 1), this);

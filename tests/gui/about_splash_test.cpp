@@ -94,9 +94,14 @@ class AboutSplashTest : public QObject {
     QVERIFY(box.controlText(1003).endsWith(QStringLiteral(" Bytes")));
     QVERIFY(box.controlText(1004).contains(QStringLiteral(": ")) &&
             box.controlText(1006).endsWith(QStringLiteral("% Livre")));
-    const auto* fact = box.findChild<QLabel*>(QStringLiteral("control1006"));
-    QVERIFY(fact->font().bold());
-    QVERIFY(fact->font().pixelSize() <= 15 && fact->font().pixelSize() <= fact->height());
+    // Bold, no taller than the facts' fields, and every label and fact whole inside the box.
+    for (int control : {110, 112, 113, 115, 1001, 1003, 1004, 1006}) {
+      const auto* t = box.findChild<QLabel*>(QStringLiteral("control%1").arg(control));
+      QVERIFY(t->font().bold());
+      QVERIFY(t->font().pixelSize() <= 15 && t->font().pixelSize() <= t->height());
+      QVERIFY2(QFontMetrics(t->font()).horizontalAdvance(t->text()) <= t->width(), qPrintable(t->text()));
+      QVERIFY(box.rect().contains(t->geometry()));
+    }
     auto* ok = box.findChild<QPushButton*>(QStringLiteral("ok"));
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     ok->click();
