@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps build run test test-sanitize fuzz bench clean
+.PHONY: deps build run test test-sanitize fuzz bench package clean
 
 deps:
 	bash scripts/install-deps
@@ -24,6 +24,10 @@ test-sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) --timeout 900
+
+# The Debian package: build/tarvik_<version>_amd64.deb (CPack).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./$(BUILD)/tarvik_benchmarks

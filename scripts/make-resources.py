@@ -49,9 +49,11 @@ def bevel(g, x0, y0, x1, y1, face, light, dark):
 
 
 def calculator(variant):
-    """A small calculator face: body, display with digits, keypad with f and g keys."""
+    """The program's one picture: a small calculator face (teal body, yellow band over the display
+    with its digits, keypad with the f and g keys). The window, the launcher and the about box show
+    it; the drag icon "tarvikaaa" marks it with a red band and the digits the other way round."""
     g = blank(32, 32)
-    body = "d" if variant != "min" else "t"
+    body = "t"
     bevel(g, 2, 1, 29, 30, body, "s", "k")
     rect(g, 3, 29, 29, 29, "k")
     # display
@@ -81,7 +83,7 @@ def calculator(variant):
     if variant == "aaa":
         # the drag icon carries a red stripe along the display
         rect(g, 6, 10, 25, 10, "R")
-    if variant == "min":
+    if variant != "aaa":
         rect(g, 3, 2, 28, 2, "y")
     return g
 
@@ -114,14 +116,71 @@ def xpm(name, g, colours, hotspot=None):
     return "\n".join(lines) + "\n"
 
 
-def png(path, g, colours, scale=1):
-    w, h = len(g[0]) * scale, len(g) * scale
+def rgba(c, colours):
+    return (0, 0, 0, 0) if c == " " else colours[c] + (255,)
+
+
+def render(g, colours, size):
+    """The picture at size x size pixels: each pixel the average of the picture's cells it covers
+    (by area, alpha premultiplied), so every size shows the same picture as its SVG form."""
+    n = len(g)
+
+    def cover(i):
+        # the cells under pixel i of one axis, with the length of each piece
+        a, b = i * n / size, (i + 1) * n / size
+        out, c = [], int(a)
+        while c < b and c < n:
+            out.append((c, min(b, c + 1) - max(a, c)))
+            c += 1
+        return out
+
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc, area = [0.0, 0.0, 0.0, 0.0], 0.0
+            for cy, wy in cover(y):
+                for cx, wx in cover(x):
+                    r, gg, b, a = rgba(g[cy][cx], colours)
+                    w = wx * wy * a / 255.0
+                    acc[0] += r * w
+                    acc[1] += gg * w
+                    acc[2] += b * w
+                    acc[3] += w
+                    area += wx * wy
+            alpha = acc[3] / area
+            if acc[3] == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(int(round(v / acc[3])) for v in acc[:3]) + (int(round(255 * alpha)),))
+        rows.append(row)
+    return rows
+
+
+def svg(g, colours):
+    """The picture as SVG: one rectangle per run of a colour along a row of cells."""
+    n = len(g)
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d" '
+           'shape-rendering="crispEdges">' % (n * 8, n * 8, n, n)]
+    for y, row in enumerate(g):
+        x = 0
+        while x < n:
+            c, start = row[x], x
+            while x < n and row[x] == c:
+                x += 1
+            if c != " ":
+                out.append('<rect x="%d" y="%d" width="%d" height="1" fill="#%02x%02x%02x"/>'
+                           % ((start, y, x - start) + colours[c]))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def png(path, g, colours, size=None):
+    pixels = render(g, colours, size or len(g))
+    w, h = len(pixels[0]), len(pixels)
     raw = b""
-    for y in range(h):
-        raw += b"\x00"
-        for x in range(w):
-            c = g[y // scale][x // scale]
-            raw += bytes((0, 0, 0, 0)) if c == " " else bytes(colours[c] + (255,))
+    for row in pixels:
+        raw += b"\x00" + b"".join(bytes(p) for p in row)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
@@ -260,6 +319,10 @@ def click_wave():
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+# The sizes of the hicolor icon theme the desktop asks for; the window takes them too.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def main():
     for sub in ("icons", "cursors", "bitmaps", "sounds"):
         os.makedirs(os.path.join(ROOT, sub), exist_ok=True)
@@ -274,7 +337,15 @@ def main():
         pic = calculator(variant)
         write("icons/%s.xpm" % name, xpm("minimisedIcon" if name == "min" else name, pic, PALETTE16))
         write("icons/%s-mono.xpm" % name, xpm(name + "-mono", to_mono(pic), PALETTE16))
-    png(os.path.join(ROOT, "icons", "tarvik.png"), calculator("main"), PALETTE16, scale=2)
+    # The picture for the desktop: the hicolor theme's sizes and the scalable form.
+    for size in ICON_SIZES:
+        rel = "icons/hicolor/%dx%d/tarvik.png" % (size, size)
+        os.makedirs(os.path.dirname(os.path.join(ROOT, rel)), exist_ok=True)
+        png(os.path.join(ROOT, rel), calculator("main"), PALETTE16, size)
+        files.append(rel)
+    # (not in the program's resources: only the desktop takes the scalable form)
+    with open(os.path.join(ROOT, "icons", "tarvik.svg"), "w") as f:
+        f.write(svg(calculator("main"), PALETTE16))
     write("cursors/hand.xpm", xpm("handCursor", hand_cursor(), PALETTE16, hotspot=(6, 0)))
     write("cursors/help.xpm", xpm("help", help_cursor(), PALETTE16, hotspot=(1, 0)))
     write("bitmaps/dlgbk.xpm", xpm("dlgbk", dlgbk(), PALETTE16))

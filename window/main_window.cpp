@@ -22,6 +22,7 @@
 #include "platform/machine_facts.h"
 #include "platform/pause.h"
 #include "platform/user_conventions.h"
+#include "resources/gui/program_icon.h"
 #include "resources/menu.h"
 #include "window/accelerators.h"
 #include "window/display_widget.h"
@@ -47,7 +48,6 @@ class KeyCommandEvent : public QEvent {
 }  // namespace
 
 // The minimised look, compiled in: the window icon is needed before the first paint.
-#include "resources/icons/min.xpm"
 
 // The pictures and the click live in the static library, which needs its resources named once.
 static void initResources() {
@@ -86,7 +86,7 @@ bool MainWindow::create() {
   boundSizeToScreens();
   connect(qApp, &QGuiApplication::screenAdded, this, &MainWindow::boundSizeToScreens);
   connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::boundSizeToScreens);
-  setWindowIcon(QIcon(QPixmap(minimisedIcon)));
+  setWindowIcon(programIcon());
   click_ = new KeyClick(this);
   menus_ = new Menus(*this);
 

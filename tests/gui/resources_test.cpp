@@ -5,6 +5,29 @@
 
 #include "gui_fixture.h"
 
+namespace {
+
+// The average colour of each quarter of an image (red, green, blue weighted by alpha, and alpha).
+QList<double> quarterColours(const QImage& image) {
+  const QImage i = image.convertToFormat(QImage::Format_ARGB32);
+  const int half = i.width() / 2;
+  QList<double> sums(16, 0.0);
+  for (int y = 0; y < i.height(); ++y)
+    for (int x = 0; x < i.width(); ++x) {
+      const QColor c = i.pixelColor(x, y);
+      const int q = (y >= half ? 2 : 0) + (x >= half ? 1 : 0);
+      const double a = c.alpha() / 255.0;
+      sums[q * 4] += c.red() * a;
+      sums[q * 4 + 1] += c.green() * a;
+      sums[q * 4 + 2] += c.blue() * a;
+      sums[q * 4 + 3] += c.alpha();
+    }
+  for (double& v : sums) v /= half * half;
+  return sums;
+}
+
+}  // namespace
+
 class ResourcesTest : public QObject {
   Q_OBJECT
  private slots:
@@ -28,6 +51,29 @@ class ResourcesTest : public QObject {
     const QImage image(QStringLiteral(":/res/") + name);
     QVERIFY2(!image.isNull(), qPrintable(name));
     QCOMPARE(image.size(), size);
+  }
+
+  // The window, the about box ("TARVIK"), the minimised window ("Min") and the desktop's icons at
+  // every size of the theme show one picture.
+  void oneProgramPicture() {
+    MainWindow w;
+    QVERIFY(w.create());
+    const QImage picture = QImage(QStringLiteral(":/res/TARVIK")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(w.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(QImage(QStringLiteral(":/res/Min")).convertToFormat(QImage::Format_ARGB32), picture);
+    QCOMPARE(QImage(QStringLiteral(":/icons/hicolor/32x32/tarvik.png")).convertToFormat(QImage::Format_ARGB32),
+             picture);
+    for (int size : {16, 22, 24, 48, 64, 128, 256}) {
+      const QImage icon(QStringLiteral(":/icons/hicolor/%1x%1/tarvik.png").arg(size));
+      QCOMPARE(icon.size(), QSize(size, size));
+      QCOMPARE(w.windowIcon().pixmap(size, size).size(), QSize(size, size));
+      // Drawn by area at each size, it keeps the picture's colours: each quarter of it has the
+      // same average colour as that quarter of the picture.
+      const QList<double> want = quarterColours(picture), got = quarterColours(icon);
+      for (int i = 0; i < want.size(); ++i)
+        QVERIFY2(std::abs(want[i] - got[i]) < 1.5, qPrintable(QStringLiteral("%1 px, value %2: %3 against %4")
+                                                                  .arg(size).arg(i).arg(got[i]).arg(want[i])));
+    }
   }
 
   void dialogBackgroundTile() {

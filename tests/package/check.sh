@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The desktop's own tools on what the package installs; each check fails on an error or a warning.
+#   check.sh desktop FILE | appstream FILE | man PAGE... | lintian BUILD_DIR
+set -euo pipefail
+what=$1
+shift
+case $what in
+  desktop)
+    out=$(desktop-file-validate "$1" 2>&1) || { echo "$out"; exit 1; }
+    echo "$out"
+    # Two main categories are only a hint to the tool, but put the program twice in menus.
+    ! grep -qE "error:|warning:|more than one main category" <<<"$out"
+    ;;
+  appstream)
+    appstreamcli validate --no-net "$1"
+    ;;
+  man)
+    for page in "$@"; do
+      err=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+      [ -z "$err" ] || { echo "$page: $err"; exit 1; }
+      name=$(basename "$page" .1)
+      # The whatis line: the page's name, a dash and what it does.
+      lexgrog "$page" | grep -qE "\"$name - .+\"" || { lexgrog "$page"; exit 1; }
+    done
+    ;;
+  lintian)
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    cpack -G DEB --config "$1/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; exit 1; }
+    deb=$(ls "$tmp"/*.deb)
+    # Errors fail; warnings are shown.
+    lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges"
+    exit "${PIPESTATUS[0]}"
+    ;;
+  *)
+    echo "unknown check $what" >&2
+    exit 2
+    ;;
+esac
