@@ -37,7 +37,6 @@ QString readStateFileAtStart(MainWindow& window, const QString& path) {
 void prepareApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("tarvik"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tarvik"));
   QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 }
