@@ -85,6 +85,8 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
     showStartUpError();
     return {};
   }
+  // Every window of the program (help, viewers, dialogs) carries the calculator's picture.
+  QApplication::setWindowIcon(window->windowIcon());
   // The dialogs take the library's look when it is there; without it they paint their own.
   p.ctl3dRegistered = programCtl3d().ctl3dAcquire(qApp) != 0;
   const QRect area = screen->geometry();
