@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop's own tools on what the package installs; each check fails on an error or a warning.
-#   check.sh desktop FILE | appstream FILE | man PAGE... | lintian BUILD_DIR
+#   check.sh desktop FILE | appstream FILE | man PAGE... | tokens TARVIK_CLI PAGE | lintian BUILD_DIR
 set -euo pipefail
 what=$1
 shift
@@ -22,6 +22,19 @@ case $what in
       # The whatis line: the page's name, a dash and what it does.
       lexgrog "$page" | grep -qE "\"$name - .+\"" || { lexgrog "$page"; exit 1; }
     done
+    ;;
+  tokens)
+    # Every key token tarvik-cli knows is in its manual page.
+    cli=$1 page=$2
+    text=$(sed 's/\\-/-/g' "$page")
+    missing=0
+    for t in $("$cli" --help | awk '/^Tokens:/{on=1;next} /^  BS /{on=0} on' |
+               grep -E '^  (keys|f functions|g functions)|^                 [^a]' |
+               sed -E 's/^  (keys|f functions|g functions)//; s/also:.*//'); do
+      [ "$t" = ".." ] && continue
+      grep -qF -- " $t" <<<" ${text//$'\n'/ } " || { echo "not in $page: $t"; missing=1; }
+    done
+    exit $missing
     ;;
   lintian)
     tmp=$(mktemp -d)
