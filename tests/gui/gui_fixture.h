@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
 #include <deque>
@@ -63,12 +65,15 @@ inline void setUpSuite() {
   std::setlocale(LC_NUMERIC, "C");
   // The user's conventions come from the locale; the tests expect "," and ".".
   QLocale::setDefault(QLocale::c());
+  // A home and a runtime folder of this run's own: ctest runs the programs side by side, and other
+  // checkouts on the machine run the same programs, so no folder named after the program is ours
+  // alone (one run's cleanup deleted another's TARVIK.INI in mid-test).
+  static QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
   QStandardPaths::setTestModeEnabled(true);
-  // One folder per test program: ctest runs them side by side, and one's TARVIK.INI must not reach another.
   QApplication::setApplicationName(QStringLiteral("tarvik-test-") + QFileInfo(QApplication::applicationFilePath()).baseName());
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  QDir(dir).removeRecursively();
-  QDir().mkpath(dir);
+  QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
   static ModalDialogGuard guard;
   qApp->installEventFilter(&guard);
 }
