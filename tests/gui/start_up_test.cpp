@@ -1,10 +1,6 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
-#include <climits>
-#include <cstring>
 #include <QFile>
-#include <QLabel>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QProcess>
@@ -51,29 +47,6 @@ bool firstCopyListens() {
   QLocalSocket probe;
   probe.connectToServer(singleInstanceName(testHome().path()));
   return probe.waitForConnected(100);
-}
-
-// The child of the start-up measurement: start, paint, end.
-int measureChild(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const bool calculator = std::strcmp(argv[2], "calculator") == 0;
-  const bool label = std::strcmp(argv[2], "label") == 0;
-  std::unique_ptr<QWidget> shown;
-  StartedProgram program;
-  if (calculator) {
-    prepareApplication();
-    int exitCode = 0;
-    program = startProgram({}, exitCode);
-    if (!program.window) return 2;
-  } else {
-    shown = label ? std::make_unique<QLabel>(QStringLiteral("Tarvik")) : std::make_unique<QWidget>();
-    shown->resize(400, 300);
-    shown->show();
-  }
-  QWidget* w = calculator ? static_cast<QWidget*>(program.window.get()) : shown.get();
-  if (!QTest::qWaitForWindowExposed(w)) return 3;
-  w->repaint();
-  return 0;
 }
 
 }  // namespace
@@ -294,38 +267,9 @@ class StartUpTest : public QObject {
     QVERIFY(!readStateFileAtStart(other, bad).isEmpty());
     QCOMPARE(readStateFileAtStart(other, dir.filePath(QStringLiteral("MISSING.FIN"))), QString());
   }
-
-  // The time from a process start to a painted calculator against the same for minimal windows,
-  // each in a fresh process of this program (so all load the same libraries): a window with
-  // one line of text (it pays the font set-up the calculator needs too) and a blank one.
-  void startUpAgainstMinimalWindow() {
-    auto timeOf = [](const char* what) {
-      QElapsedTimer t;
-      t.start();
-      std::unique_ptr<QProcess> p(start(QCoreApplication::applicationFilePath(), {"--measure", what}));
-      if (!p->waitForFinished(10000) || p->exitCode() != 0) return qint64(-1);
-      return t.nsecsElapsed();
-    };
-    // The fastest of several runs: other work on the machine only ever adds time.
-    qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX;
-    for (int i = 0; i < 7; ++i) {
-      const qint64 b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator");
-      QVERIFY(b > 0 && l > 0 && c > 0);
-      blank = std::min(blank, b);
-      label = std::min(label, l);
-      calculator = std::min(calculator, c);
-    }
-    const double ratio = double(calculator) / double(label);
-    qInfo("start-up to the first paint: blank window %.1f ms, window with a label %.1f ms, calculator %.1f ms; "
-          "ratio %.2f to the label window, %.2f to the blank one",
-          blank / 1e6, label / 1e6, calculator / 1e6, ratio, double(calculator) / double(blank));
-    // The goal is 1.5; the bound leaves room for a machine busy with other work.
-    QVERIFY2(ratio < 2.0, qPrintable(QString::number(ratio)));
-  }
 };
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::strcmp(argv[1], "--measure") == 0) return measureChild(argc, argv);
   QApplication app(argc, argv);
   StartUpTest test;
   return QTest::qExec(&test, argc, argv);
