@@ -44,18 +44,26 @@ QRect DisplayWidget::innerRect() const {
   return QRect(QPoint(6, 4), QPoint(r0 - 2 - 1, b0 - 2 - 1));
 }
 
-QFont DisplayWidget::fitFont(const QString& field, int innerWidth) const {
+QFont DisplayWidget::fitFont(const QString& field, int innerWidth) {
   const QFont& large = resources_->fonts().large;
   const int start = characterHeight(large);
   // Below 3 no font is made and the starting font stays.
   if (start < 3) return large;
+  if (fit_.innerWidth != innerWidth || fit_.field != field || fit_.text != text_ || !(fit_.start == large)) {
+    QFont probe = large;
+    fit_.height = fitCharacterHeight(start, innerWidth, [&](int height) {
+      probe.setPixelSize(height);
+      const QFontMetrics m(probe);
+      return (field.isEmpty() ? 0 : m.horizontalAdvance(field)) + m.horizontalAdvance(text_) +
+             m.horizontalAdvance(QLatin1Char(' '));
+    });
+    fit_.start = large;
+    fit_.innerWidth = innerWidth;
+    fit_.field = field;
+    fit_.text = text_;
+  }
   QFont chosen = large;
-  chosen.setPixelSize(fitCharacterHeight(start, innerWidth, [&](int height) {
-    chosen.setPixelSize(height);
-    const QFontMetrics m(chosen);
-    return (field.isEmpty() ? 0 : m.horizontalAdvance(field)) + m.horizontalAdvance(text_) +
-           m.horizontalAdvance(QLatin1Char(' '));
-  }));
+  chosen.setPixelSize(fit_.height);
   return chosen;
 }
 
@@ -64,11 +72,14 @@ int DisplayWidget::fittedHeight() {
   return fitFont(QString::fromStdString(control_->exponentField()), innerRect().width()).pixelSize();
 }
 
-void DisplayWidget::paintEvent(QPaintEvent*) {
-  resources_->ensure();
+QPixmap DisplayWidget::newPicture() const {
+  QPixmap picture(size() * devicePixelRatioF());
+  picture.setDevicePixelRatio(devicePixelRatioF());
+  return picture;
+}
+
+void DisplayWidget::drawPanel(QPainter& p) const {
   const FacePalette& pal = resources_->palette();
-  const FaceFonts& fonts = resources_->fonts();
-  QPainter p(this);
   const int L = 0, T = 0, R0 = width(), B0 = height();
   p.fillRect(rect(), pal.displayBrush);
   p.setPen(Qt::NoPen);
@@ -78,32 +89,62 @@ void DisplayWidget::paintEvent(QPaintEvent*) {
   p.setBrush(pal.displayLightBrush);
   p.drawPolygon(QPolygon({QPoint(L, B0), QPoint(L + 2, B0 - 2), QPoint(R0 - 2, B0 - 2), QPoint(R0 - 2, T + 2),
                           QPoint(R0, T), QPoint(R0, B0)}));
+}
 
+void DisplayWidget::drawText(QPainter& p) const {
+  const QString& field = textLook_.field;
   p.setPen(Qt::black);
   QRect inner = innerRect();
-  const QString field = QString::fromLatin1(control_->exponentField());
-  p.setFont(fitFont(field, inner.width()));
-  const QRect whole = inner;
+  p.setFont(textLook_.font);
   if (!field.isEmpty()) {
     p.drawText(inner, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, field);
     inner.setRight(inner.right() - p.fontMetrics().horizontalAdvance(field));
   }
   p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+}
 
+void DisplayWidget::drawAnnunciators(QPainter& p) const {
   const int flags = control_->annunciators();
-  if (flags != 0) {
-    p.setFont(fonts.small);
-    const int r = whole.right() + 1;
-    for (int bit = 0; bit < 6; ++bit) {
-      if (!(flags & (1 << bit))) continue;
-      int left = 0, right = 0;
-      DisplayControl::annunciatorColumn(bit, r, left, right);
-      if (bit == 0) left = whole.left();
-      const QRect column(QPoint(left, whole.top()), QPoint(right - 1, whole.bottom()));
-      p.drawText(column, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-                 QString::fromUtf8(DisplayControl::annunciatorLabel(bit)));
-    }
+  if (flags == 0) return;
+  p.setPen(Qt::black);
+  p.setFont(resources_->fonts().small);
+  const QRect whole = innerRect();
+  const int r = whole.right() + 1;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (!(flags & (1 << bit))) continue;
+    int left = 0, right = 0;
+    DisplayControl::annunciatorColumn(bit, r, left, right);
+    if (bit == 0) left = whole.left();
+    const QRect column(QPoint(left, whole.top()), QPoint(right - 1, whole.bottom()));
+    p.drawText(column, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+               QString::fromUtf8(DisplayControl::annunciatorLabel(bit)));
   }
+}
+
+void DisplayWidget::paintEvent(QPaintEvent*) {
+  resources_->ensure();
+  const FacePalette& pal = resources_->palette();
+  const PanelLook panelLook{size(), devicePixelRatioF(), pal.displayBrush, pal.displayLightBrush, pal.displayDarkBrush};
+  if (!(panelLook == panelLook_) || panel_.isNull()) {
+    panel_ = newPicture();
+    QPainter p(&panel_);
+    drawPanel(p);
+    panelLook_ = panelLook;
+    picture_ = QPixmap();
+  }
+  const QString field = QString::fromLatin1(control_->exponentField());
+  const TextLook textLook{field, text_, fitFont(field, innerRect().width()), control_->annunciators(),
+                          resources_->fonts().small};
+  if (!(textLook == textLook_) || picture_.isNull()) {
+    picture_ = panel_.copy();
+    textLook_ = textLook;
+    // In the order the panel was always drawn in: where a text and an annunciator meet, their
+    // edges mix the same way.
+    QPainter p(&picture_);
+    drawText(p);
+    drawAnnunciators(p);
+  }
+  QPainter(this).drawPixmap(0, 0, picture_);
 }
 
 void DisplayWidget::mousePressEvent(QMouseEvent* e) {

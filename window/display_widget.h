@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QBrush>
+#include <QFont>
+#include <QPixmap>
 #include <QWidget>
 #include <string>
 
@@ -36,10 +39,43 @@ class DisplayWidget : public QWidget {
  private:
   void repaintInside();
   QRect innerRect() const;
-  // The fitting loop: the font for text and exponent field within the inner width.
-  QFont fitFont(const QString& field, int innerWidth) const;
+  // The fitting loop: the font for text and exponent field within the inner width. The result
+  // is kept for the next paint of the same text, field, width and starting font.
+  QFont fitFont(const QString& field, int innerWidth);
+  // The panel's background and frame; the texts and annunciators drawn on it.
+  void drawPanel(QPainter& p) const;
+  void drawText(QPainter& p) const;
+  void drawAnnunciators(QPainter& p) const;
+  // A picture of the display at the widget's size and pixel ratio.
+  QPixmap newPicture() const;
 
   DisplayControl* control_;
   FaceResources* resources_;
   QString text_;
+
+  // What the last fitting measured.
+  struct Fit {
+    QFont start;
+    int innerWidth = -1;
+    QString field, text;
+    int height = 0;
+  } fit_;
+  // What the last paints drew: large glyphs are filled as outlines on every paint, so the
+  // display is drawn once for each look into a picture, copied to the screen after that.
+  struct PanelLook {
+    QSize size;
+    qreal pixelRatio = 0;
+    QBrush brush, light, dark;
+    bool operator==(const PanelLook&) const = default;
+  };
+  struct TextLook {
+    QString field, text;
+    QFont font;
+    int annunciators = -1;
+    QFont small;
+    bool operator==(const TextLook&) const = default;
+  };
+  PanelLook panelLook_;
+  TextLook textLook_;
+  QPixmap panel_, picture_;
 };

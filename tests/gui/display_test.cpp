@@ -146,6 +146,34 @@ class DisplayTest : public QObject {
     QCOMPARE(a->text(QAccessible::Value), QStringLiteral("ERROR: Divis\u00E3o por Zero"));
   }
 
+  // The display draws a picture once for each look and copies it after that: after every change
+  // it looks exactly as a display that never painted before.
+  void pictureFollowsEveryChange() {
+    auto w = gui_test::makeWindow(800, 640);
+    QVERIFY(w);
+    DisplayWidget* d = w->face()->displayWindow();
+    const std::function<void(DisplayWidget*)> steps[] = {
+        [](DisplayWidget* x) { x->setText(" 1,234.50"); },
+        [](DisplayWidget* x) { x->message(DM_SETEXPONENT, -12, 1); },
+        [](DisplayWidget* x) { x->message(DM_SETANNUNCIATORS, 0x3F, 0); },
+        [](DisplayWidget* x) { x->setText("-1,234,567,890.123456789"); },
+        [](DisplayWidget* x) { x->message(DM_CLEAREXPONENT, 0, 0); },
+        [](DisplayWidget* x) { x->message(DM_SETANNUNCIATORS, 0x05, 0); },
+        [](DisplayWidget* x) { x->setText(" 7."); },
+    };
+    std::vector<const std::function<void(DisplayWidget*)>*> done;
+    for (const auto& step : steps) {
+      d->grab();  // paints, keeping what it drew
+      step(d);
+      done.push_back(&step);
+      auto fresh = gui_test::makeWindow(800, 640);
+      QVERIFY(fresh);
+      DisplayWidget* f = fresh->face()->displayWindow();
+      for (const auto* s : done) (*s)(f);
+      QCOMPARE(d->grab().toImage(), f->grab().toImage());
+    }
+  }
+
   // Paints the display repeatedly; the fitting loop is part of every paint.
   void paintIsFast() {
     auto w = gui_test::makeWindow(1280, 960);
