@@ -510,7 +510,14 @@ void MainWindow::setAlwaysOnTop(bool on) {
 }
 
 void MainWindow::openSchedule() {
-  openScheduleWindow(this, calc_.state(), face_ && face_->resources().twoColour());
+  // busy while the rows are computed: the hourglass over the calculator says so.
+  openScheduleWindow(this, calc_.state(), face_ && face_->resources().twoColour(), [this](bool on) {
+    busy = on;
+    if (on)
+      setCursor(Qt::WaitCursor);
+    else
+      unsetCursor();
+  });
 }
 
 void MainWindow::freeDrawingObjects() {

@@ -75,7 +75,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // Flags of the window.
   bool helpMode = false;
   bool stateModified = false;
-  bool busy = false;
+  bool busy = false;  // the schedule is being computed: the hourglass shows over the calculator
 
   // Filled in by the menus, the help and the settings: a menu command (true when it took the
   // id), the help at a context number, and the saving of the settings and the autosave (when

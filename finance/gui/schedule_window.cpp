@@ -78,11 +78,15 @@ std::optional<ScheduleFailure> prepareSchedule(const MachineState& s, Schedule& 
   return std::nullopt;
 }
 
-void openScheduleWindow(QWidget* owner, const MachineState& s, bool twoColour) {
+void openScheduleWindow(QWidget* owner, const MachineState& s, bool twoColour,
+                        const std::function<void(bool)>& working) {
   // A copy made from an earlier opening is no longer offered.
   releaseScheduleCopy();
   Schedule table;
-  if (const auto failure = prepareSchedule(s, table)) {
+  if (working) working(true);
+  const auto failure = prepareSchedule(s, table);
+  if (working) working(false);
+  if (failure) {
     if (failure->kind != ScheduleFailure::fault) QApplication::beep();
     QMessageBox box(failure->kind == ScheduleFailure::fault ? QMessageBox::Warning : QMessageBox::NoIcon,
                     failure->caption, failure->text, QMessageBox::Ok, owner);

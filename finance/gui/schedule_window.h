@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "dialogs/gui/dialog_background.h"
@@ -79,5 +80,7 @@ class ScheduleWindow : public TiledDialog {
 };
 
 // Opens the schedule modally over owner, after releasing a schedule copy still on the clipboard;
-// a schedule that cannot be made is reported in a message box instead.
-void openScheduleWindow(QWidget* owner, const MachineState& s, bool twoColour);
+// a schedule that cannot be made is reported in a message box instead. working(true) and
+// working(false) bracket the computation of the rows.
+void openScheduleWindow(QWidget* owner, const MachineState& s, bool twoColour,
+                        const std::function<void(bool)>& working = {});
