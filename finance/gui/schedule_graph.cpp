@@ -8,6 +8,7 @@
 
 #include "dialogs/gui/dialog_units.h"
 #include "engine/formatter.h"
+#include "resources/gui/ui_text.h"
 #include "resources/strings.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr int periodText = 25000, balanceText = 25005, interestText = 25002, pri
 constexpr int unitsPerPanel = 1000;
 const QColor balanceBlue(0, 0, 180), gridGrey(123, 123, 123);
 
-QString qText(int id) { return QString::fromStdString(loadText(id)); }
 
 // Logical (1..n, 0..1000) to the panel's pixels, y upwards.
 QTransform panelMapping(int n, QSize size) {
@@ -168,7 +168,7 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
   grid->addWidget(label(zero, Qt::AlignRight | Qt::AlignBottom, this), 3, 0);
   grid->addWidget(paymentPanel, 2, 1, 2, 3);
   grid->addWidget(label(dialogText(graphTemplate, 3001), Qt::AlignLeft, this), 4, 1);
-  grid->addWidget(label(qText(periodText), Qt::AlignCenter, this), 4, 2);
+  grid->addWidget(label(uiText(periodText), Qt::AlignCenter, this), 4, 2);
   grid->addWidget(label(QString::number(table.loan.n), Qt::AlignRight, this, QStringLiteral("label3002")), 4, 3);
   grid->setRowStretch(0, 1);
   grid->setRowStretch(2, 1);
@@ -179,7 +179,7 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
   auto* balanceSwatch = new BalanceSwatch(this);
   balanceSwatch->setFixedSize(du.size(16, 8));
   legend->addWidget(balanceSwatch, 0, 0);
-  legend->addWidget(label(qText(balanceText), Qt::AlignLeft | Qt::AlignVCenter, this), 0, 1);
+  legend->addWidget(label(uiText(balanceText), Qt::AlignLeft | Qt::AlignVCenter, this), 0, 1);
   int row = 1;
   for (const auto& [brush, text] : {std::pair{&interest_, interestText}, std::pair{&principal_, principalText}}) {
     auto* swatch = new QLabel(this);
@@ -189,7 +189,7 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
     pal.setBrush(QPalette::Window, *brush);
     swatch->setPalette(pal);
     legend->addWidget(swatch, row, 0);
-    legend->addWidget(label(qText(text), Qt::AlignLeft | Qt::AlignVCenter, this), row, 1);
+    legend->addWidget(label(uiText(text), Qt::AlignLeft | Qt::AlignVCenter, this), row, 1);
     ++row;
   }
   auto* close = new QPushButton(dialogText(graphTemplate, 1), this);

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "dialogs/gui/dialog_units.h"
+#include "resources/gui/ui_text.h"
 #include "resources/strings.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr int cancelBoxTemplate = 1;
 constexpr int onText = 7000, printingText = 7001, documentText = 7002, pageProgressText = 7003,
               failedText = 7004, footerText = 7017, classNameText = 11001;
 
-QString qText(int id) { return QString::fromStdString(loadText(id)); }
 
 QString pageText(int format, int page, int pages) {
   char buf[256];
@@ -148,10 +148,10 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
   const PrintLayout layout = printLayout(printer, text);
   QApplication::restoreOverrideCursor();
 
-  QString where = qText(printingText);
+  QString where = uiText(printingText);
   const QString device = printer.printerName(), port = printer.outputFileName();
   if (!device.isEmpty() && !port.isEmpty())
-    where = device + qText(onText) + port;
+    where = device + uiText(onText) + port;
   else if (!device.isEmpty() || !port.isEmpty())
     where = device.isEmpty() ? port : device;
   char name[256];
@@ -172,7 +172,7 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
   box.hide();
   if (!ok) {
     QApplication::beep();
-    QMessageBox message(QMessageBox::Warning, QString(), qText(failedText), QMessageBox::Ok, window);
+    QMessageBox message(QMessageBox::Warning, QString(), uiText(failedText), QMessageBox::Ok, window);
     message.exec();
   }
 }

@@ -18,6 +18,7 @@
 #include "finance/gui/schedule_copy.h"
 #include "finance/gui/schedule_graph.h"
 #include "finance/gui/schedule_print.h"
+#include "resources/gui/ui_text.h"
 #include "resources/strings.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr int monthlyText = 25007, annualText = 25008, firstRowLabel = 25009, to
 // The list is made this many characters wide at first: wide enough for the five columns.
 constexpr int initialListChars = 64, initialListLines = 14;
 
-QString qText(int id) { return QString::fromStdString(loadText(id)); }
 QString qText(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* valueLabel(const QString& name, const std::string& text, const QFont& font, QWidget* parent) {
@@ -72,7 +72,7 @@ std::optional<ScheduleFailure> prepareSchedule(const MachineState& s, Schedule& 
     (void)scheduleSummary(table, s.thousandsSep, s.decimalSep);
   } catch (const MathError& e) {
     const bool library = e.id >= err::domain && e.id <= err::stackFault;
-    return ScheduleFailure{qText(scheduleFaultText(e.id)), qText(library ? errorCaptionText : classNameText),
+    return ScheduleFailure{qText(scheduleFaultText(e.id)), uiText(library ? errorCaptionText : classNameText),
                            library ? ScheduleFailure::libraryError : ScheduleFailure::fault};
   }
   return std::nullopt;
@@ -112,15 +112,15 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
 
   // The summary: heads, four rows of monthly and annual values, the two totals.
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(qText(monthlyText), this), 0, 1, Qt::AlignRight);
-  grid->addWidget(new QLabel(qText(annualText), this), 0, 2, Qt::AlignRight);
+  grid->addWidget(new QLabel(uiText(monthlyText), this), 0, 1, Qt::AlignRight);
+  grid->addWidget(new QLabel(uiText(annualText), this), 0, 2, Qt::AlignRight);
   for (int row = 1; row <= 4; ++row) {
-    grid->addWidget(new QLabel(qText(firstRowLabel + row - 1), this), row, 0);
+    grid->addWidget(new QLabel(uiText(firstRowLabel + row - 1), this), row, 0);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(100 + row), summary_.rows[row][1], fixed, this), row, 1);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(200 + row), summary_.rows[row][2], fixed, this), row, 2);
   }
   for (int row = 5; row <= 6; ++row) {
-    grid->addWidget(new QLabel(qText(totalPrincipalText + row - 5), this), row, 0);
+    grid->addWidget(new QLabel(uiText(totalPrincipalText + row - 5), this), row, 0);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(296 + row), summary_.rows[row][1], fixed, this), row, 1);
   }
   grid->setColumnStretch(3, 1);
@@ -208,7 +208,7 @@ void ScheduleWindow::restoreDefault(QPushButton* pressed) {
 
 void ScheduleWindow::copy() {
   copySchedule(table_.loan, summary_, groupSep_, pointChar_);
-  copy_->setText(qText(copiedText));
+  copy_->setText(uiText(copiedText));
   restoreDefault(copy_);
 }
 
