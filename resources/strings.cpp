@@ -23,12 +23,13 @@ constexpr bool textsFitResourceLimit() {
 static_assert(textsFitResourceLimit(), "a string resource holds at most 255 characters");
 
 void appendNumber(std::string& out, std::string_view flags, int width, long value) {
-  char spec[16] = "%";
+  char conversion[16] = "%";
   std::size_t n = 1;
-  for (char c : flags) spec[n++] = c;
-  n += static_cast<std::size_t>(std::snprintf(spec + n, sizeof spec - n, "%dld", width));
+  // Flags beyond a few characters would only repeat themselves; keep room for the width and "ld".
+  for (char c : flags.substr(0, 4)) conversion[n++] = c;
+  std::snprintf(conversion + n, sizeof conversion - n, "%dld", width);
   char buf[48];
-  const int written = std::snprintf(buf, sizeof buf, spec, value);
+  const int written = std::snprintf(buf, sizeof buf, conversion, value);
   if (written > 0) out.append(buf, std::min(static_cast<std::size_t>(written), sizeof buf - 1));
 }
 
