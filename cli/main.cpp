@@ -16,6 +16,7 @@
 #include "engine/headless_window.h"
 #include "engine/key_table.h"
 #include "engine/key_tokens.h"
+#include "engine/tape_recorder.h"
 #include "finance/schedule_text.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace status {
 constexpr int ok = 0, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
 }
 
-constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [KEYS ...]";
+constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [--tape] [KEYS ...]";
 
 constexpr char helpIntroduction[] =
     "\n"
@@ -38,6 +39,9 @@ constexpr char helpIntroduction[] =
 
 constexpr char helpRest[] =
     "  BS             the Backspace key of the PC keyboard\n"
+    "  UNDO REDO      the Edit menu's undo and redo: the state before the last change, and forward\n"
+    "                 again (a change is a key, a prefix or STO/RCL/GTO sequence with its keys, or a\n"
+    "                 program's run from R/S to its stop)\n"
     "  '#NN'          the key with code NN (10..49)\n"
     "\n"
     "Options:\n"
@@ -48,6 +52,9 @@ constexpr char helpRest[] =
     "  --schedule F   instead of the display, the amortisation schedule of the financial\n"
     "                 registers as the schedule window copies it (text: tab-separated, CR LF;\n"
     "                 csv: comma-separated) or prints it (print: blanks between the columns)\n"
+    "  --tape         instead of the display, the paper tape of the run: each key or function as its\n"
+    "                 caption reads with the number keyed before it, and after each operation the\n"
+    "                 resulting X as the display shows it (or the error), one line each\n"
     "  --help         show this text\n"
     "\n"
     "Output: the display line; then the exponent field and the lit annunciators, each after two\n"
@@ -61,6 +68,8 @@ constexpr char helpRest[] =
     "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT       monthly payment of a loan:  -88.85\n"
     "  tarvik-cli 5 ENTER 3 -                     2.00\n"
     "  tarvik-cli 1 ENTER 2 swap                  1.00\n"
+    "  tarvik-cli 5 ENTER 3 ENTER + UNDO          3.00 (the state before +)\n"
+    "  tarvik-cli --tape 12 n 1 i 1000 PV 0 FV PMT\n"
     "  echo '2 ENTER 3 y^x' | tarvik-cli --json\n"
     "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV\n"
     "  tarvik-cli --state loan.fin 0 FV PMT\n"
@@ -132,6 +141,7 @@ std::string helpText() {
 struct Options {
   bool json = false;
   bool help = false;
+  bool tape = false;
   std::string statePath;
   std::string savePath;
   std::string schedule;  // empty: the display line
@@ -169,7 +179,7 @@ bool parseArguments(int argc, char** argv, Options& o) {
       hasValue = true;
     }
     const bool takesValue = name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule";
-    if (!takesValue && name != "--json" && name != "--help") {
+    if (!takesValue && name != "--json" && name != "--help" && name != "--tape") {
       complain("unknown option '" + arg + "'");
       return false;
     }
@@ -178,7 +188,7 @@ bool parseArguments(int argc, char** argv, Options& o) {
         complain("option '" + name + "' takes no value");
         return false;
       }
-      (name == "--json" ? o.json : o.help) = true;
+      (name == "--json" ? o.json : name == "--tape" ? o.tape : o.help) = true;
       continue;
     }
     if (!hasValue) {
@@ -205,6 +215,10 @@ bool parseArguments(int argc, char** argv, Options& o) {
     } else {
       (name == "--state" ? o.statePath : o.savePath) = value;
     }
+  }
+  if (o.tape && (o.json || !o.schedule.empty())) {
+    complain("--tape prints instead of the display line, as --json and --schedule do: give one of them");
+    return false;
   }
   return true;
 }
@@ -265,6 +279,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", message.c_str());
       return status::stateFile;
     }
+    // The file comes first on the tape, as a file opened in the window does.
+    const std::size_t slash = options.statePath.find_last_of('/');
+    window.calculator().tapeRecorder().mark(window.state(), tape_mark::fileOpened,
+                                            options.statePath.substr(slash == std::string::npos ? 0 : slash + 1));
   }
 
   window.calculator().showX();  // as the window shows X once its face is laid out
@@ -273,7 +291,10 @@ int main(int argc, char** argv) {
   if (!finished) complain("a program ran more than " + std::to_string(options.maxSteps) + " steps and was stopped");
 
   int status = finished ? status::ok : status::maxSteps;
-  if (options.schedule.empty()) {
+  if (options.tape) {
+    const std::string output = window.calculator().tape().text();
+    std::fwrite(output.data(), 1, output.size(), stdout);
+  } else if (options.schedule.empty()) {
     const std::string output = options.json ? jsonOutput(window) : window.displayLine();
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fputc('\n', stdout);

@@ -4,6 +4,7 @@
 #include "engine/entry.h"
 #include "engine/errors.h"
 #include "engine/formatter.h"
+#include "engine/key_tokens.h"
 #include "engine/programs.h"
 #include "engine/registers.h"
 #include "engine/statistics.h"
@@ -138,7 +139,100 @@ void Calculator::showX() { ::showX(*this); }
 
 void Calculator::showError(int id) { ::showError(*this, id); }
 
-void Calculator::backspaceKey() { backspace(*this); }
+void Calculator::dispatchKey(KeyCode code) { key(code); }
+
+void Calculator::backspaceKey() { key(key::backspace); }
+
+void Calculator::key(KeyCode code) {
+  // A key let in by another key's pause belongs to that key's change; so do the keys a program
+  // replays (of its run, or of the step SST carried out).
+  const bool own = depth_ == 0 && state_.keySource != source::program;
+  if (own) {
+    if (!changeOpen_) {
+      history_.record(state_);
+      changeOpen_ = true;
+    }
+    recorder_.beforeKey(state_, code);
+  }
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  };
+  {
+    const Depth inside(depth_);
+    if (code == key::backspace)
+      backspace(*this);
+    else
+      handleKey(code);
+  }
+  if (own) recorder_.afterKey(state_);
+  settleChange();
+}
+
+void Calculator::settleChange() {
+  if (!changeOpen_ || depth_ > 0 || state_.runState == run::running || sequencePending(state_)) return;
+  changeOpen_ = false;
+  recorder_.changeComplete(state_);
+}
+
+bool Calculator::canUndo() const {
+  return depth_ == 0 && state_.runState != run::running && history_.canUndo();
+}
+
+bool Calculator::canRedo() const {
+  return depth_ == 0 && state_.runState != run::running && history_.canRedo();
+}
+
+bool Calculator::undo() { return restore(true); }
+
+bool Calculator::redo() { return restore(false); }
+
+bool Calculator::restore(bool back) {
+  if (!(back ? canUndo() : canRedo())) return false;
+  // The separators and the currency sign are the desktop's as they are now.
+  const char thousands = state_.thousandsSep, decimal = state_.decimalSep;
+  std::string currency = state_.currencySym;
+  if (back)
+    history_.undo(state_);
+  else
+    history_.redo(state_);
+  state_.thousandsSep = thousands;
+  state_.decimalSep = decimal;
+  state_.currencySym = std::move(currency);
+  changeOpen_ = false;
+  recorder_.reset();
+  showState();
+  recorder_.mark(state_, back ? tape_mark::undone : tape_mark::redone);
+  return true;
+}
+
+void Calculator::recordChange(const MachineState& before, int markText, std::string_view detail, bool withX) {
+  history_.record(before);
+  changeOpen_ = false;
+  recorder_.mark(state_, markText, detail, withX);
+}
+
+void Calculator::showState() {
+  setAnnunciators(state_.annunciators);
+  switch (state_.entryState) {
+    case ErrorShown: {
+      const std::string text = errorDisplayText(state_.shownError);
+      if (text.empty()) break;
+      showText(text);
+      return;
+    }
+    case DigitEntry:
+      showEntry(*this);
+      return;
+    case ProgramMode:
+      showLine(*this, state_.programLine);
+      return;
+    default:
+      break;
+  }
+  showX();
+}
 
 void Calculator::stopProgram() {
   if (state_.runState != run::running) return;
@@ -150,6 +244,7 @@ void Calculator::stopProgram() {
   state_.regBank = 0;
   state_.entryState = Idle;
   showX();
+  settleChange();
 }
 
 void Calculator::clearError() {
@@ -167,7 +262,7 @@ void Calculator::recoverFromMathError(int id) {
   state_.programLine = 0;
 }
 
-void Calculator::dispatchKey(KeyCode code) {
+void Calculator::handleKey(KeyCode code) {
   MachineState& s = state_;
   if (s.entryState == PowerOn) {
     s.annunciators = static_cast<int16_t>(window_->readModes());

@@ -81,19 +81,24 @@ std::string errorText(int id) {
   return text.empty() ? loadText(unknownErrorText) : text;
 }
 
+std::string errorDisplayText(int shown) {
+  if (shown < 0) return loadText(-shown);
+  std::string text = loadText(shown);
+  if (text.empty() && hasLibraryText(shown)) {
+    text = loadText(shown + libraryTextBase);
+    if (text.empty()) return text;
+  }
+  if (text.empty()) return loadText(unknownErrorText);
+  text.insert(0, errorPrefix);
+  return text;
+}
+
 void showError(Calculator& calc, int id) {
   calc.state().entryState = ErrorShown;
+  calc.state().shownError = static_cast<int16_t>(id);
   calc.beep();
-  std::string text = loadText(id);
-  if (text.empty() && hasLibraryText(id)) {
-    text = loadText(id + libraryTextBase);
-    if (text.empty()) return;  // a known code without a text shows nothing
-  }
-  if (text.empty())
-    text = loadText(unknownErrorText);
-  else
-    text.insert(0, errorPrefix);
-  calc.showText(text);
+  const std::string text = errorDisplayText(id);
+  if (!text.empty()) calc.showText(text);  // a known code without a text shows nothing
 }
 
 void reportMathError(Calculator& calc, int id) {
@@ -102,5 +107,6 @@ void reportMathError(Calculator& calc, int id) {
     return;
   }
   calc.state().entryState = ErrorShown;
-  calc.showText(loadText(mathErrorText));
+  calc.state().shownError = -mathErrorText;
+  calc.showText(errorDisplayText(-mathErrorText));
 }

@@ -55,6 +55,10 @@ Real checkedExp(Real x);
 // The text for an error number: string id, then string id + 15500 for the fault codes and
 // library kinds; "Erro Desconhecido" when that is empty. For message boxes.
 std::string errorText(int id);
+// What the display shows for the error numbered shown (MachineState::shownError): "ERROR: " and
+// the error's text; a negative number is a text of its own shown as it stands. Empty for a
+// known code without a text.
+std::string errorDisplayText(int shown);
 // Shows "ERROR: " and the error's text; sets ErrorShown and beeps.
 void showError(Calculator& calc, int id);
 // What the dispatcher's recovery shows for a MathError: the fault codes 127, 129, 131..133 and

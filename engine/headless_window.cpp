@@ -4,6 +4,11 @@
 #include "engine/programs.h"
 
 void HeadlessWindow::deliver(KeyCode code, int keySource) {
+  // Undo and redo are the Edit menu's, not keys: the state they keep is left exactly as it is.
+  if (code == key::undo || code == key::redo) {
+    code == key::undo ? calc_.undo() : calc_.redo();
+    return;
+  }
   calc_.state().keySource = static_cast<int16_t>(keySource);
   if (code == key::backspace)
     calc_.backspaceKey();
@@ -43,6 +48,7 @@ bool HeadlessWindow::runProgram(long maxSteps) {
       deliver(next, source::program);
     }
   }
+  calc_.settleChange();
   return true;
 }
 

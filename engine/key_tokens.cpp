@@ -33,6 +33,8 @@ constexpr void forEachToken(Visit visit) {
     forEachName(k.gTokens, [&](std::string_view n) { visit(NamedKey{n, key::g, k.code}); });
   }
   visit(NamedKey{"BS", 0, key::backspace});
+  visit(NamedKey{"UNDO", 0, key::undo});
+  visit(NamedKey{"REDO", 0, key::redo});
 }
 
 constexpr std::size_t tokenCount() {

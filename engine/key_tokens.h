@@ -7,12 +7,12 @@
 #include "engine/key_codes.h"
 
 namespace key {
-// Not a keypad key: the PC keyboard's Backspace command.
-constexpr KeyCode backspace = -1;
+// Not keypad keys: the PC keyboard's Backspace command, and the Edit menu's undo and redo.
+constexpr KeyCode backspace = -1, undo = -2, redo = -3;
 }
 
 // The keys that one token of tarvik-cli stands for: a number (its digit, ".", EEX and CHS
-// keys), a physical key by name, a shifted function (prefix and key), "BS", or "#NN".
+// keys), a physical key by name, a shifted function (prefix and key), "BS", "UNDO", "REDO", or "#NN".
 // Empty when the token is unknown.
 std::optional<std::vector<KeyCode>> keysOfToken(const std::string& token);
 

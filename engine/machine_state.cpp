@@ -13,3 +13,8 @@ Real dropStack(MachineState& s) {
   s.stackZ = s.stackT;
   return x;
 }
+
+bool sequencePending(const MachineState& s) {
+  return s.prefix != 0 || s.entryState == StoPending || s.entryState == RclPending || s.entryState == GotoPending ||
+         s.pmStoRcl != 0 || s.pmGoto != 0;
+}

@@ -81,6 +81,7 @@ struct MachineState {
   int16_t gotoTens = 0;
   int16_t programLine = 0;
   int16_t entryFromProgram = 0;  // 1 while the number being keyed was begun by a program's step
+  int16_t shownError = 0;  // while ErrorShown: the error the display shows (errorDisplayText)
 
   // The program recorder's working state (program mode).
   int16_t pmStoRcl = 0;
@@ -92,9 +93,13 @@ struct MachineState {
   int16_t pmGotoUnits = 0;
   int16_t pmGotoPoint = 0;
   int16_t pmPrefix = 0;
+
+  bool operator==(const MachineState&) const = default;
 };
 
 // T <- Z, Z <- Y, Y <- X; X stays.
 void liftStack(MachineState& s);
 // Returns the old X; X <- Y, Y <- Z, Z <- T; T stays.
 Real dropStack(MachineState& s);
+// A key sequence waits for its next key: a prefix, STO, RCL or GTO, in run or program mode.
+bool sequencePending(const MachineState& s);

@@ -345,6 +345,7 @@ void runLoop(Calculator& calc) {
   const MachineState& s = calc.state();
   while (s.runState == run::running && executeStep(calc) == 1) {
   }
+  calc.settleChange();  // the run from R/S ends as one change once the program stops
 }
 
 int lastUsedLine(const Calculator& calc) {
