@@ -9,17 +9,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "resources/strings.h"
+#include "resources/gui/ui_text.h"
 
 namespace {
-
-QString text(int number) { return QString::fromStdString(loadText(number)); }
-
-QString fill(int number, const QString& value) {
-  QString t = text(number);
-  t.replace(QStringLiteral("%s"), value);
-  return t;
-}
 
 const QString indexAnchor = QStringLiteral("ctx-index");
 
@@ -27,11 +19,11 @@ const QString indexAnchor = QStringLiteral("ctx-index");
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("helpViewer"));
-  setWindowTitle(text(6014));
-  backButton_ = new QPushButton(text(6015), this);
-  forwardButton_ = new QPushButton(text(6016), this);
-  indexButton_ = new QPushButton(text(6017), this);
-  auto* searchLabel = new QLabel(text(6018), this);
+  setWindowTitle(uiText(6014));
+  backButton_ = new QPushButton(uiText(6015), this);
+  forwardButton_ = new QPushButton(uiText(6016), this);
+  indexButton_ = new QPushButton(uiText(6017), this);
+  auto* searchLabel = new QLabel(uiText(6018), this);
   searchField_ = new QLineEdit(this);
   searchLabel->setBuddy(searchField_);
   browser_ = new QTextBrowser(this);
@@ -115,12 +107,12 @@ void HelpViewer::go(const Page& page) {
 void HelpViewer::render() {
   const Page page = at_ >= 0 ? history_[at_] : Page{};
   if (!file_.loaded()) {
-    browser_->setPlainText(fill(6021, path_));
+    browser_->setPlainText(uiText(6021, {path_.toStdString()}));
   } else if (page.topic >= 0) {
     browser_->setHtml(file_.page(page.topic));
   } else {
     const QList<int> found = file_.search(page.query);
-    QString body = QStringLiteral("<h2>") + fill(found.isEmpty() ? 6019 : 6020, page.query.toHtmlEscaped()) +
+    QString body = QStringLiteral("<h2>") + uiText(found.isEmpty() ? 6019 : 6020, {page.query.toHtmlEscaped().toStdString()}) +
                    QStringLiteral("</h2><ul>");
     for (int t : found) {
       const HelpTopic& topic = file_.topics()[t];

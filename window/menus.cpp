@@ -15,6 +15,7 @@
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "platform/key_click.h"
+#include "resources/gui/ui_text.h"
 #include "resources/menu.h"
 #include "resources/strings.h"
 #include "window/accelerators.h"
@@ -27,8 +28,6 @@ namespace {
 enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
 bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 4001 || id == 4002; }
-
-QString text(int number) { return QString::fromStdString(loadText(number)); }
 
 }  // namespace
 
@@ -81,7 +80,7 @@ QAction* Menus::addItem(QMenu* menu, int id, const char* itemText) {
 
 QString Menus::helpFile() const { return locateHelpFile(programDir_); }
 
-QString Menus::conversionCalculator() const { return programDir_ + text(6013); }
+QString Menus::conversionCalculator() const { return programDir_ + uiText(6013); }
 
 bool Menus::pasteAvailable() const { return readClipboardNumber(window_.calculator().state()); }
 
@@ -180,19 +179,15 @@ void Menus::startConversionCalculator() {
   // Its one argument is the calculator's window, as a decimal number.
   if (QProcess::startDetached(conversionCalculator(), {QString::number(window_.winId())})) return;
   QApplication::beep();
-  QString message = text(6012);
-  for (const QString& part : {programDir_, text(6013)}) {
-    const auto at = message.indexOf(QStringLiteral("%s"));
-    if (at >= 0) message.replace(at, 2, part);
-  }
-  QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, &window_);
+  QMessageBox box(QMessageBox::Warning, QString(), uiText(6012, {programDir_.toStdString(), loadText(6013)}),
+                  QMessageBox::Ok, &window_);
   box.exec();
 }
 
 void Menus::showHelp(int context, int command) {
   QString path = helpFile();
   // Without the file the window says so (help mode may have begun before the file went).
-  if (path.isEmpty()) path = programDir_ + text(11007);
+  if (path.isEmpty()) path = programDir_ + uiText(11007);
   const QString anchor = command == 6001   ? QStringLiteral("ctx-index")
                          : command == 6003 ? QStringLiteral("ctx-helponhelp")
                                            : contextAnchor(context);

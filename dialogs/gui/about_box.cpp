@@ -8,23 +8,21 @@
 
 #include "dialogs/gui/dialog_units.h"
 #include "engine/formatter.h"
-#include "resources/strings.h"
+#include "resources/gui/ui_text.h"
 
 namespace {
 
 constexpr int aboutTemplate = 2;
 
-QString text(int number) { return QString::fromStdString(loadText(number)); }
-
 }  // namespace
 
 std::array<QString, 4> aboutFactTexts(const MachineFacts& facts, char thousandsSep) {
-  const QString livre = text(20004);
+  const QString livre = uiText(20004);
   // " : " with the volume in place of its first character, as a drive letter would stand there.
-  QString volume = text(20022);
+  QString volume = uiText(20022);
   volume.replace(0, 1, facts.volume);
-  return {text(facts.coprocessor ? 20010 : 20009),
-          QString::fromStdString(groupThousands(std::to_string(facts.freeMemory), thousandsSep)) + text(20023),
+  return {uiText(facts.coprocessor ? 20010 : 20009),
+          QString::fromStdString(groupThousands(std::to_string(facts.freeMemory), thousandsSep)) + uiText(20023),
           volume + QString::number(facts.volumeFreePercent) + livre,
           QString::number(std::min(facts.filesFreePercent, facts.mappingsFreePercent)) + livre};
 }

@@ -9,7 +9,7 @@
 
 #include "dialogs/gui/dialog_background.h"
 #include "dialogs/gui/dialog_units.h"
-#include "resources/strings.h"
+#include "resources/gui/ui_text.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ SplashWindow::SplashWindow(Clock clock)
       clock_(clock ? std::move(clock) : Clock(steadyMs)) {
   setObjectName(QStringLiteral("splashWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setAccessibleName(QString::fromStdString(loadText(8000)));
+  setAccessibleName(uiText(8000));
   const DialogUnits du = applyTemplate(*this, 136, 95);
   iconBox_ = du.rect(6, 6, 30, 30);
   titleBox_ = du.rect(50, 6, 80, 30);
@@ -69,7 +69,7 @@ void SplashWindow::chooseNoticeFont(int templateUnitHeight) {
   const int h0 = std::min(15, templateUnitHeight / 3);
   // The face the system gives a font without a face name (its general font), used light.
   const QString family = QFontInfo(font()).family();
-  const QString notice = QString::fromStdString(loadText(8000));
+  const QString notice = uiText(8000);
   for (int h = h0; h >= 4; --h) {
     noticeFont_ = QFont(family);
     noticeFont_.setWeight(QFont::Light);
@@ -92,7 +92,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   paintTitleBox(p, titleBox_);
   p.setFont(noticeFont_);
   p.setPen(Qt::black);
-  p.drawText(noticeBox_, Qt::TextWordWrap | Qt::TextDontClip, QString::fromStdString(loadText(8000)));
+  p.drawText(noticeBox_, Qt::TextWordWrap | Qt::TextDontClip, uiText(8000));
   p.end();
   // Shown since its first paint: repainting while it waits does not lengthen the wait.
   if (drawnAt_ < 0) drawnAt_ = clock_();
