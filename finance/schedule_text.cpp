@@ -69,11 +69,7 @@ ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char point
   s.rows[0] = {"", loadText(text::monthly), loadText(text::annual)};
 
   std::string years = std::to_string(loan.n / 12);
-  if (loan.n % 12 != 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, loadText(text::yearsAndMonths).c_str(), loan.n % 12);
-    years += buf;
-  }
+  if (loan.n % 12 != 0) years += formatText(text::yearsAndMonths, {loan.n % 12});
   s.rows[1] = {loadText(text::termLabel), groupThousands(std::to_string(loan.n), groupSep), years};
   s.rows[2] = {loadText(text::nominalLabel), rateText(100 * loan.i, groupSep, pointChar),
                rateText(1200 * loan.i, groupSep, pointChar)};

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "dialogs/gui/dialog_units.h"
 #include "resources/gui/ui_text.h"
@@ -22,13 +21,6 @@ namespace {
 constexpr int cancelBoxTemplate = 1;
 constexpr int onText = 7000, printingText = 7001, documentText = 7002, pageProgressText = 7003,
               failedText = 7004, footerText = 7017, classNameText = 11001;
-
-
-QString pageText(int format, int page, int pages) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, loadText(format).c_str(), page, pages);
-  return QString::fromUtf8(buf);
-}
 
 QFont printFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 
@@ -77,7 +69,7 @@ bool printText(QPrinter& printer, const std::string& text, const PrintLayout& l,
       ok = false;
       break;
     }
-    const QString footer = pageText(footerText, j, l.pages);
+    const QString footer = uiText(footerText, {j, l.pages});
     p.drawText((page.width() - fm.horizontalAdvance(footer)) / 2, page.height() - l.lineHeight + fm.ascent(), footer);
     for (int line = 0; line < l.linesPerPage && at < text.size(); ++line) {
       // Up to the line feed, or charsPerLine characters (the rest goes on the next line).
@@ -121,7 +113,7 @@ PrintCancelBox::PrintCancelBox(QWidget* owner, const QString& where)
   connect(cancelButton, &QPushButton::clicked, this, &PrintCancelBox::cancel);
 }
 
-void PrintCancelBox::showPage(int page, int pages) { page_->setText(pageText(pageProgressText, page, pages)); }
+void PrintCancelBox::showPage(int page, int pages) { page_->setText(uiText(pageProgressText, {page, pages})); }
 
 void PrintCancelBox::cancel() {
   cancelled_ = true;
@@ -154,9 +146,7 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
     where = device + uiText(onText) + port;
   else if (!device.isEmpty() || !port.isEmpty())
     where = device.isEmpty() ? port : device;
-  char name[256];
-  std::snprintf(name, sizeof name, loadText(documentText).c_str(), loadText(classNameText).c_str());
-  printer.setDocName(QString::fromUtf8(name));
+  printer.setDocName(uiText(documentText, {loadText(classNameText)}));
 
   window->setEnabled(false);
   PrintCancelBox box(window, where);
