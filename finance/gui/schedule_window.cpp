@@ -124,10 +124,11 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(296 + row), summary_.rows[row][1], fixed, this), row, 1);
   }
   grid->setColumnStretch(3, 1);
-  // A user may make the window narrower than the summary (the list then drops a column); the
-  // labels give way rather than holding the window wide.
+  // A user may make the window narrower than the summary (the list then drops a column): the row
+  // labels give way, the values never do, since a number cut at its left reads as another number.
   for (int k = 0; k < grid->count(); ++k)
-    if (QWidget* label = grid->itemAt(k)->widget()) label->setMinimumWidth(1);
+    if (QWidget* label = grid->itemAt(k)->widget())
+      label->setMinimumWidth(label->objectName().startsWith(QLatin1String("value")) ? label->sizeHint().width() : 1);
 
   close_ = new QPushButton(dialogText(scheduleTemplate, 1), this);
   copy_ = new QPushButton(dialogText(scheduleTemplate, 1001), this);

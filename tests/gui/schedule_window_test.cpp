@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -108,6 +109,11 @@ class ScheduleWindowTest : public QObject {
     QVERIFY(!w->columnHeader()->text().contains(QStringLiteral("Efetivo")));
     QCOMPARE(w->columnHeader()->text().split(QLatin1Char('\n')).size(), 2);
     QVERIFY(w->columnHeader()->text().startsWith(QStringLiteral("      ") + QString(w->model()->columns().part - 9, QLatin1Char(' ')) + QStringLiteral("Principal")));
+
+    // Narrowed, no summary value is cut: a cut -1,066.19 would read ,066.19.
+    for (auto* value : w->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^value"))))
+      QVERIFY2(value->width() >= value->fontMetrics().horizontalAdvance(value->text()),
+               qPrintable(value->objectName() + QLatin1Char(' ') + value->text()));
 
     w->resize(extra + blank * 90, w->height());
     QTRY_VERIFY(w->model()->columns().wide);
