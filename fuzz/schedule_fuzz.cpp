@@ -1,0 +1,62 @@
+// Arbitrary financial registers through the amortisation schedule: computed, summarised and
+// rendered as text, print and CSV, and listed in every list width. A loan either makes a whole
+// schedule (11 lines before one line per payment) or is refused with its message; nothing else.
+// Input: n, i, PV, FV as four 10-byte extended values, the BEGIN byte, the separators.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/machine_state.h"
+#include "finance/schedule.h"
+#include "finance/schedule_text.h"
+
+namespace {
+
+Real realAt(const uint8_t* p) {
+  Real v = 0;
+  std::memcpy(&v, p, 10);  // the 80-bit value's bytes; any pattern, NaN and unnormals included
+  return v;
+}
+
+std::size_t lines(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 43) return 0;
+  MachineState s;
+  s.finN = realAt(data);
+  s.finI = realAt(data + 10);
+  s.finPV = realAt(data + 20);
+  s.finFV = realAt(data + 30);
+  s.beginMode = data[40] & 1;
+  const char group = static_cast<char>(data[41]), point = static_cast<char>(data[42]);
+
+  Schedule table;
+  try {
+    if (!computeSchedule(loanFromRegisters(s), table)) {
+      if (scheduleRefusedText().empty()) __builtin_trap();
+      return 0;
+    }
+    const std::size_t n = static_cast<std::size_t>(table.loan.n);
+    if (table.rows.size() != n + 1) __builtin_trap();
+    const ScheduleSummary summary = scheduleSummary(table, group, point);
+    const std::string text = renderSchedule(summary, table, ScheduleFormat::text, group, point);
+    const std::string print = renderSchedule(summary, table, ScheduleFormat::print, group, point);
+    const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, group, point);
+    if (lines(text) != n + 11 || lines(print) != n + 11 || lines(csv) != n + 12) __builtin_trap();
+    for (int width : {1, 20, 51, 52, 80, 200}) {
+      const ScheduleColumns columns = scheduleColumns(width);
+      (void)scheduleListHeader(columns);
+      for (std::size_t k = 1; k <= n; k += 1 + n / 8) (void)scheduleListLine(table, static_cast<int>(k), columns, group, point);
+    }
+  } catch (const MathError& e) {
+    if (scheduleFaultText(e.id).empty()) __builtin_trap();
+  }
+  return 0;
+}
