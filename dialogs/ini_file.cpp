@@ -49,6 +49,21 @@ bool splitEntry(const std::string& line, std::string& key, std::string& value) {
   return true;
 }
 
+// The line of key=value as the reader takes it back: a line break in the value would start lines
+// of its own (a folder named "x\n[Options]" would set options), so it becomes a blank; a value
+// too long for a line is cut, since a file with a longer line is not read at all; blanks at
+// its ends, or quotes around it, are kept by quotes of their own.
+std::string entryLine(const std::string& key, std::string value) {
+  for (char& c : value)
+    if (c == '\r' || c == '\n') c = ' ';
+  const std::size_t room = IniFile::maxLineLength > key.size() + 3 ? IniFile::maxLineLength - key.size() - 3 : 0;
+  if (value.size() > room) value.resize(room);
+  const bool quoted = !value.empty() && (std::isspace(static_cast<unsigned char>(value.front())) ||
+                                         std::isspace(static_cast<unsigned char>(value.back())) ||
+                                         (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+  return key + "=" + (quoted ? "\"" + value + "\"" : value);
+}
+
 }  // namespace
 
 bool IniFile::load() {
@@ -162,9 +177,7 @@ void IniFile::setString(const std::string& section, const std::string& key, cons
     header = static_cast<long>(lines_.size()) - 1;
   }
   const long at = keyLine(header, key);
-  const bool blanksAtEnds = !value.empty() && (std::isspace(static_cast<unsigned char>(value.front())) ||
-                                               std::isspace(static_cast<unsigned char>(value.back())));
-  const std::string entry = key + "=" + (blanksAtEnds ? "\"" + value + "\"" : value);
+  const std::string entry = entryLine(key, value);
   if (at >= 0) {
     lines_[at] = entry;
     return;

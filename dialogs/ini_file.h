@@ -31,7 +31,8 @@ class IniFile {
   // The value of key in section (blanks around it removed, double quotes around it too), or fallback.
   std::string getString(const std::string& section, const std::string& key, const std::string& fallback) const;
   std::optional<std::string> find(const std::string& section, const std::string& key) const;
-  // Sets key to value, adding the section or the key as needed.
+  // Sets key to value, adding the section or the key as needed. The value stays on its line: a
+  // line break becomes a blank, and a value too long for maxLineLength is cut.
   void setString(const std::string& section, const std::string& key, const std::string& value);
   void removeKey(const std::string& section, const std::string& key);
   // Removes the section with all its keys.

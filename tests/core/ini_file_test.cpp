@@ -44,6 +44,38 @@ TEST(IniFile, QuotesKeepBlanks) {
   EXPECT_EQ(again.getString("intl", "sThousand", "?"), " ");
 }
 
+// What is written reads back as it was, and never as lines of its own: a line break stays inside
+// its value, quotes around a value are kept, and the line stays short enough to be read again.
+struct WrittenValue {
+  std::string value, readBack;
+};
+void PrintTo(const WrittenValue& v, std::ostream* os) { *os << ::testing::PrintToString(v.value); }
+class IniValues : public ::testing::TestWithParam<WrittenValue> {};
+
+TEST_P(IniValues, ReadBackAsWritten) {
+  IniFile ini;
+  ini.parse("[Location]\nX=1\n[Options]\nKeyClicks=0\n");
+  ini.setString("Location", "PATH", GetParam().value);
+  IniFile again;
+  again.parse(ini.text());
+  EXPECT_EQ(again.getString("Location", "PATH", "?"), GetParam().readBack);
+  EXPECT_EQ(again.getString("Options", "KeyClicks", "?"), "0");
+  EXPECT_EQ(again.getString("Location", "X", "?"), "1");
+  EXPECT_FALSE(again.hasSection("Fonts"));
+  for (std::size_t start = 0, end; start < ini.text().size(); start = end + 2) {
+    end = ini.text().find("\r\n", start);
+    EXPECT_LE(end - start, IniFile::maxLineLength);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniValues,
+    ::testing::Values(WrittenValue{"/opt/tarvik/", "/opt/tarvik/"}, WrittenValue{"\"DejaVu\"", "\"DejaVu\""},
+                      WrittenValue{"\"", "\""}, WrittenValue{" \"a\" ", " \"a\" "},
+                      WrittenValue{"/tmp/x\n[Options]\nKeyClicks=1", "/tmp/x [Options] KeyClicks=1"},
+                      WrittenValue{"/tmp/y\r\n[Fonts]\r\nSymbol Font=Evil\r\n", "/tmp/y  [Fonts]  Symbol Font=Evil  "},
+                      WrittenValue{std::string(5000, 'a'), std::string(IniFile::maxLineLength - 7, 'a')}));
+
 TEST(IniFile, MissingFileIsEmpty) {
   IniFile ini("/nonexistent/folder/TARVIK.INI");
   EXPECT_FALSE(ini.load());
