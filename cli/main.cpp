@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -22,7 +23,7 @@
 namespace {
 
 namespace status {
-constexpr int ok = 0, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
+constexpr int ok = 0, output = 1, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
 }
 
 constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [--tape] [KEYS ...]";
@@ -60,9 +61,10 @@ constexpr char helpRest[] =
     "Output: the display line; then the exponent field and the lit annunciators, each after two\n"
     "spaces. A program started with R/S runs to its stop.\n"
     "\n"
-    "Exit status: 0 done (also when the display shows an error), 2 usage error or unknown token,\n"
-    "3 a state file could not be loaded or saved, 4 a program was stopped by --max-steps,\n"
-    "5 the schedule could not be made (too many payments, or the loan's figures make none).\n"
+    "Exit status: 0 done (also when the display shows an error), 1 the output could not be written,\n"
+    "2 usage error or unknown token, 3 a state file could not be loaded or saved, 4 a program was\n"
+    "stopped by --max-steps, 5 the schedule could not be made (too many payments, or the loan's\n"
+    "figures make none).\n"
     "\n"
     "Examples:\n"
     "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT       monthly payment of a loan:  -88.85\n"
@@ -151,6 +153,14 @@ struct Options {
 };
 
 void complain(const std::string& message) { std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str()); }
+
+// Whether everything printed reached standard output: a schedule exported to a full disk must not
+// pass for a finished one.
+bool outputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  complain(std::string("cannot write the output: ") + std::strerror(errno));
+  return false;
+}
 
 bool parseCount(const std::string& text, long& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -253,7 +263,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(helpText().c_str(), stdout);
-    return status::ok;
+    return outputWritten() ? status::ok : status::output;
   }
   if (!options.keyArguments) {
     const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
@@ -307,7 +317,7 @@ int main(int argc, char** argv) {
       status = status::schedule;
     }
   }
-  std::fflush(stdout);
+  const bool written = outputWritten();
 
   if (!options.savePath.empty()) {
     const StateFileResult r = writeStateFile(window.calculator(), options.savePath);
@@ -316,5 +326,5 @@ int main(int argc, char** argv) {
       return status::stateFile;
     }
   }
-  return status;
+  return written ? status : status::output;
 }

@@ -45,6 +45,13 @@ out=$("$cli" --schedule csv 0 n 1 i 1000 PV 0 FV 2>&1 >/dev/null)
 check "no payments at a rate exits 5" [ $? -eq 5 ]
 check "no payments at a rate message" [ "$out" = "ERROR: Bad Annuity Data" ]
 
+# An export that does not reach its file is no success, nor is a display line that is lost.
+out=$("$cli" --schedule csv $loan 2>&1 >/dev/full)
+check "schedule to a full disk exits 1" [ $? -eq 1 ]
+check "schedule to a full disk says why" [ "$out" = "tarvik-cli: cannot write the output: No space left on device" ]
+"$cli" $loan PMT >/dev/full 2>/dev/null
+check "display line to a full disk exits 1" [ $? -eq 1 ]
+
 "$cli" --schedule pdf $loan >/dev/null 2>&1
 check "unknown schedule kind is a usage error" [ $? -eq 2 ]
 
