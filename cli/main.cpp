@@ -66,15 +66,15 @@ constexpr char helpRest[] =
     "stopped by --max-steps, 5 the schedule could not be made (too many payments, or the loan's\n"
     "figures make none).\n"
     "\n"
-    "Examples:\n"
-    "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT       monthly payment of a loan:  -88.85\n"
-    "  tarvik-cli 5 ENTER 3 -                     2.00\n"
-    "  tarvik-cli 1 ENTER 2 swap                  1.00\n"
-    "  tarvik-cli 5 ENTER 3 ENTER + UNDO          3.00 (the state before +)\n"
+    "Examples (each runs as it stands in a shell; what it prints after the #):\n"
+    "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT          # -88.85 (the monthly payment of a loan)\n"
+    "  tarvik-cli 5 ENTER 3 -                        #  2.00\n"
+    "  tarvik-cli 1 ENTER 2 swap                     #  1.00\n"
+    "  tarvik-cli 5 ENTER 3 ENTER + UNDO             #  3.00 (the state before +)\n"
     "  tarvik-cli --tape 12 n 1 i 1000 PV 0 FV PMT\n"
-    "  echo '2 ENTER 3 y^x' | tarvik-cli --json\n"
-    "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV\n"
-    "  tarvik-cli --state loan.fin 0 FV PMT\n"
+    "  echo '2 ENTER 3 y^x' | tarvik-cli --json      # {\"display\": \" 8.00\", ...}\n"
+    "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV   #  1,000.00 (and the machine in loan.fin)\n"
+    "  tarvik-cli --state loan.fin 0 FV PMT          # -88.85\n"
     "  tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv\n";
 
 // Whether a shell would take the name for something else unless it is quoted.

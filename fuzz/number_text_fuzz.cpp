@@ -13,8 +13,9 @@
 
 namespace {
 
-// The separators the settings let through: one character, neither a digit nor a sign, different.
-bool usable(char c) { return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 0; }
+// The separators the settings let through: one printable character, neither a digit nor a sign,
+// and different from the other.
+bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-'; }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Arbitrary financial registers through the amortisation schedule: computed, summarised and
 // rendered as text, print and CSV, and listed in every list width. A loan either makes a whole
 // schedule (11 lines before one line per payment) or is refused with its message; nothing else.
-// Input: n, i, PV, FV as four 10-byte extended values, the BEGIN byte, the separators.
+// Input: n, i, PV, FV as four 10-byte extended values, the BEGIN byte, the separators; when the
+// BEGIN byte's second bit is set, n is only its first two bytes modulo 64 (short schedules run fast).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,6 +20,10 @@ Real realAt(const uint8_t* p) {
   return v;
 }
 
+// The separators the settings let through (one printable character, neither a digit nor a sign,
+// different from the other); others stand for the defaults.
+bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-'; }
+
 std::size_t lines(const std::string& s) {
   std::size_t n = 0;
   for (char c : s) n += c == '\n';
@@ -35,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.finPV = realAt(data + 20);
   s.finFV = realAt(data + 30);
   s.beginMode = data[40] & 1;
-  const char group = static_cast<char>(data[41]), point = static_cast<char>(data[42]);
+  if (data[40] & 2) s.finN = (data[0] | data[1] << 8) % 64;
+  char group = static_cast<char>(data[41]), point = static_cast<char>(data[42]);
+  if (!usable(group) || !usable(point) || group == point) group = ',', point = '.';
 
   Schedule table;
   try {
