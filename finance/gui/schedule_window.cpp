@@ -139,8 +139,12 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
   graph_->setObjectName(QStringLiteral("graphButton"));
   print_->setObjectName(QStringLiteral("printButton"));
   auto* buttons = new QVBoxLayout;
+  // One width for the column, kept when "Copiado" replaces the copy button's longer text.
+  int buttonWidth = 0;
+  for (QPushButton* b : {close_, copy_, graph_, print_}) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
   for (QPushButton* b : {close_, copy_, graph_, print_}) {
     b->setAutoDefault(false);
+    b->setMinimumWidth(buttonWidth);
     buttons->addWidget(b);
   }
   buttons->addStretch(1);

@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMimeData>
 #include <QPrinter>
@@ -160,8 +161,13 @@ class ScheduleWindowTest : public QObject {
       QVERIFY(w);
       auto* copyButton = w->findChild<QPushButton*>(QStringLiteral("copyButton"));
       copyButton->setFocus();
+      const QRect buttonsBefore = copyButton->geometry().united(w->closeButton()->geometry());
       QTest::mouseClick(copyButton, Qt::LeftButton);
       QCOMPARE(copyButton->text(), QStringLiteral("Copiado"));
+      // The shorter text leaves the button column where it was.
+      QCoreApplication::sendPostedEvents();
+      w->layout()->activate();
+      QCOMPARE(copyButton->geometry().united(w->closeButton()->geometry()), buttonsBefore);
       QVERIFY(w->closeButton()->isDefault());
       QVERIFY(!copyButton->isDefault());
       QVERIFY(w->closeButton()->hasFocus());
