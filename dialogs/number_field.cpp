@@ -7,14 +7,14 @@
 
 namespace {
 constexpr int errorTextId = 31100;
+}  // namespace
 
-std::string withExponent(const FormattedNumber& f) {
+std::string textAndExponent(const FormattedNumber& f) {
   std::string text = f.text;
   text += ' ';
   text += f.exponent;
   return text;
 }
-}  // namespace
 
 void NumberField::reset(Real value) {
   workingValue = value;
@@ -43,10 +43,10 @@ bool NumberField::leave(const MachineState& s, const std::string& text) {
   return true;
 }
 
-std::string displayFieldText(const MachineState& s, Real value) { return withExponent(formatForDisplay(s, value)); }
+std::string displayFieldText(const MachineState& s, Real value) { return textAndExponent(formatForDisplay(s, value)); }
 
 std::string rateFieldText(const MachineState& s, Real percent) {
-  return withExponent(formatNumber(percent, 3, 5, s.thousandsSep, s.decimalSep));
+  return textAndExponent(formatNumber(percent, 3, 5, s.thousandsSep, s.decimalSep));
 }
 
 std::string fieldErrorText() { return loadText(errorTextId); }

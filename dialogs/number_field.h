@@ -4,6 +4,7 @@
 
 #include "engine/real.h"
 
+struct FormattedNumber;
 struct MachineState;
 
 // One number field of the register and cash-flow editors: the value it stands for, and the text
@@ -27,6 +28,8 @@ struct NumberField {
   bool leave(const MachineState& s, const std::string& text);
 };
 
+// A formatted number's full text, a blank and its exponent text (empty when it has none).
+std::string textAndExponent(const FormattedNumber& f);
 // A value as the display would show it: its full text, a blank and its exponent text.
 std::string displayFieldText(const MachineState& s, Real value);
 // A rate in percent in the editors' fixed form: at most 3 integer digits and 5 decimals, in the

@@ -1,5 +1,6 @@
 #include "dialogs/viewer_texts.h"
 
+#include "dialogs/number_field.h"
 #include "engine/formatter.h"
 #include "engine/machine_state.h"
 #include "resources/strings.h"
@@ -17,14 +18,8 @@ std::string withExponent(const FormattedNumber& f) {
   return t;
 }
 
-// "%s %s" of the full text and the exponent text, then what follows.
-std::string joined(const FormattedNumber& f, const char* after) {
-  std::string t = f.text;
-  t += ' ';
-  t += f.exponent;
-  t += after;
-  return t;
-}
+// The full text and the exponent text, then what follows.
+std::string joined(const FormattedNumber& f, const char* after) { return textAndExponent(f) + after; }
 
 }  // namespace
 
