@@ -7,9 +7,8 @@
 #include <cmath>
 
 #include "dialogs/gui/dialog_units.h"
-#include "engine/formatter.h"
+#include "finance/schedule_text.h"
 #include "resources/gui/ui_text.h"
-#include "resources/strings.h"
 
 namespace {
 
@@ -45,8 +44,9 @@ QLabel* label(const QString& text, Qt::Alignment align, QWidget* parent, const Q
   return l;
 }
 
+// As the schedule's own texts write money: a value past twelve digits keeps its exponent.
 QString money(Real v, char groupSep, char pointChar) {
-  return QString::fromUtf8(formatNumber(v, 12, 2, groupSep, pointChar).text);
+  return QString::fromStdString(formatMoneyText(v, groupSep, pointChar));
 }
 
 }  // namespace
