@@ -59,10 +59,10 @@ QPolygon paymentPolygon(const Schedule& table) {
   if (std::fabs(v) < 1E-30L) return points;
   points.reserve(n + 2);
   for (int k = 1; k <= n; ++k) {
-    int y = static_cast<int>(std::fabs(table.rows[static_cast<std::size_t>(k)].principal) * unitsPerPanel / v);
+    // Compared before the conversion: a share far past the top (negative interest) has no int.
+    const Real share = std::fabs(table.rows[static_cast<std::size_t>(k)].principal) * unitsPerPanel / v;
     // A payment all principal reaches above the top, so no sliver of the interest colour shows.
-    if (y >= unitsPerPanel) y = 1005;
-    points << QPoint(k, y);
+    points << QPoint(k, share >= unitsPerPanel ? 1005 : static_cast<int>(share));
   }
   points << QPoint(n, 0) << QPoint(1, 0);
   return points;
@@ -80,7 +80,9 @@ QPolygon balancePolyline(const Schedule& table) {
   for (int k = 1; k <= n; ++k) {
     const Real b = table.rows[static_cast<std::size_t>(k)].balance;
     if ((b >= 0) != positive) break;  // a zero counts as positive
-    points << QPoint(k, std::min(static_cast<int>(std::fabs(b) * unitsPerPanel / top), unitsPerPanel));
+    // Held to the top before the conversion: a balance that grows (negative amortisation) may be
+    // millions of times the first.
+    points << QPoint(k, static_cast<int>(std::min<Real>(std::fabs(b) * unitsPerPanel / top, unitsPerPanel)));
   }
   return points;
 }

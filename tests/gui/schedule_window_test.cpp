@@ -284,6 +284,15 @@ class ScheduleWindowTest : public QObject {
     QCOMPARE(balancePolyline(table), polyline);
   }
 
+  void graphPointsStayInTheirPanels() {
+    // A balance that grows past the int range of its share (the interest outruns the payment).
+    Schedule table;
+    table.loan.n = 3;
+    table.rows = {{}, {1, 1, 1}, {-1E15L, 1, 1E15L}, {1E30L, 1, 1E30L}};
+    QCOMPARE(paymentPolygon(table), QPolygon({{1, 500}, {2, 1005}, {3, 1005}, {3, 0}, {1, 0}}));
+    QCOMPARE(balancePolyline(table), QPolygon({{1, 1000}, {2, 1000}, {3, 1000}}));
+  }
+
   void graphDialogShowsTheLoan() {
     Schedule table;
     QVERIFY(!prepareSchedule(loanState(12, 1, 1000), table));
