@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QWindow>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 
@@ -109,7 +110,9 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
     window->showMinimized();
   else
     window->show();
-  watchSession(*w);
+  // The session's bus answers in a millisecond or more: listened to once the event loop runs,
+  // so that the window is not kept from its first paint.
+  QTimer::singleShot(0, w, [w] { watchSession(*w); });
   p.window = std::move(window);
   if (splash) {
     p.splash = splash.release();
