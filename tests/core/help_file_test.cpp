@@ -91,4 +91,22 @@ TEST_F(HelpFile, EveryLinkLeadsToATopic)
     EXPECT_GT(links, 0);
 }
 
+// A key's keyboard line names the PC keys that press it, those a user is most likely to try included.
+TEST_F(HelpFile, KeyTopicsNameTheirPcKeys)
+{
+    const std::pair<const char*, const char*> keys[] = {
+        {"ctx-48", "a vírgula"},          // the comma where it is the decimal separator
+        {"ctx-33", "seta para baixo"},    // R↓
+        {"ctx-35", "Delete"},             // CLx
+        {"ctx-49", "teclado numérico"},   // Σ+ with Ctrl and the pad's +
+        {"ctx-31", "Ctrl+R"},             // R/S
+    };
+    for (const auto& [anchor, words] : keys) {
+        const std::string text = topicText(file, anchor);
+        const auto line = text.find("Teclado:");
+        ASSERT_NE(line, std::string::npos) << anchor << " has no keyboard line";
+        EXPECT_NE(text.find(words, line), std::string::npos) << anchor << " does not say " << words;
+    }
+}
+
 }  // namespace
