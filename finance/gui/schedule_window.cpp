@@ -19,14 +19,11 @@
 #include "finance/gui/schedule_graph.h"
 #include "finance/gui/schedule_print.h"
 #include "resources/gui/ui_text.h"
-#include "resources/strings.h"
 
 namespace {
 
 constexpr int scheduleTemplate = 3;
 constexpr int copiedText = 7016, classNameText = 11001, errorCaptionText = 31002;
-// Label texts of the summary: column heads, row labels, total labels.
-constexpr int monthlyText = 25007, annualText = 25008, firstRowLabel = 25009, totalPrincipalText = 25013;
 // The list is made this many characters wide at first: wide enough for the five columns.
 constexpr int initialListChars = 64, initialListLines = 14;
 
@@ -110,17 +107,17 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
   setWindowTitle(dialogText(scheduleTemplate, 0));
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-  // The summary: heads, four rows of monthly and annual values, the two totals.
+  // The summary as the core wrote it: heads, four rows of monthly and annual values, the two totals.
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(uiText(monthlyText), this), 0, 1, Qt::AlignRight);
-  grid->addWidget(new QLabel(uiText(annualText), this), 0, 2, Qt::AlignRight);
+  grid->addWidget(new QLabel(qText(summary_.rows[0][1]), this), 0, 1, Qt::AlignRight);
+  grid->addWidget(new QLabel(qText(summary_.rows[0][2]), this), 0, 2, Qt::AlignRight);
   for (int row = 1; row <= 4; ++row) {
-    grid->addWidget(new QLabel(uiText(firstRowLabel + row - 1), this), row, 0);
+    grid->addWidget(new QLabel(qText(summary_.rows[row][0]), this), row, 0);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(100 + row), summary_.rows[row][1], fixed, this), row, 1);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(200 + row), summary_.rows[row][2], fixed, this), row, 2);
   }
   for (int row = 5; row <= 6; ++row) {
-    grid->addWidget(new QLabel(uiText(totalPrincipalText + row - 5), this), row, 0);
+    grid->addWidget(new QLabel(qText(summary_.rows[row][0]), this), row, 0);
     grid->addWidget(valueLabel(QStringLiteral("value%1").arg(296 + row), summary_.rows[row][1], fixed, this), row, 1);
   }
   grid->setColumnStretch(3, 1);
