@@ -55,3 +55,27 @@ std::string fullPrecisionText(Real value) {
   std::snprintf(buf, sizeof buf, "%.*LG", 15, value);
   return buf;
 }
+
+bool changeSeparators(MachineState& s, char thousands, char decimal, std::string& text) {
+  auto replaceAll = [&text](char from, char to) {
+    for (char& c : text)
+      if (c == from) c = to;
+  };
+  if (thousands != s.thousandsSep) {
+    if (thousands == '$') return false;
+    replaceAll(s.thousandsSep, '$');
+    s.thousandsSep = thousands;
+  }
+  if (decimal != s.decimalSep) {
+    if (decimal == '#') return false;
+    replaceAll(s.decimalSep, '#');
+    s.decimalSep = decimal;
+  }
+  // One pass, so that a new separator that is itself "$" or "#" is not replaced again.
+  for (char& c : text)
+    if (c == '$')
+      c = s.thousandsSep;
+    else if (c == '#')
+      c = s.decimalSep;
+  return true;
+}

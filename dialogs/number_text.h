@@ -29,3 +29,8 @@ bool parseNumberText(const MachineState& s, const std::string& text, Real& value
 
 // A number as text meant to be read back: "%.*LG" at precision 15.
 std::string fullPrecisionText(Real value);
+
+// The user's separators changed: the display's text is rewritten in the new ones and they are
+// taken into s. A new thousands separator "$" or decimal separator "#" (the marks the rewrite
+// uses) stops the change there with false: what was taken so far stays, the text is of no use.
+bool changeSeparators(MachineState& s, char thousands, char decimal, std::string& text);

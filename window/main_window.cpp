@@ -14,6 +14,7 @@
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/gui/x_clipboard.h"
+#include "dialogs/number_text.h"
 #include "engine/programs.h"
 #include "finance/gui/schedule_copy.h"
 #include "finance/gui/schedule_window.h"
@@ -46,8 +47,6 @@ class KeyCommandEvent : public QEvent {
 };
 
 }  // namespace
-
-// The minimised look, compiled in: the window icon is needed before the first paint.
 
 // The pictures and the click live in the static library, which needs its resources named once.
 static void initResources() {
@@ -364,26 +363,7 @@ void MainWindow::refreshSeparators() {
   const NumberConventions now =
       readNumberConventions(settingsFilePath(), NumberConventions{s.thousandsSep, s.decimalSep, s.currencySym, {}});
   std::string text = face_ ? face_->displayWindow()->text().left(120).toStdString() : std::string();
-  auto replaceAll = [&text](char from, char to) {
-    for (char& c : text)
-      if (c == from) c = to;
-  };
-  if (now.thousands != s.thousandsSep) {
-    if (now.thousands == '$') return;
-    replaceAll(s.thousandsSep, '$');
-    s.thousandsSep = now.thousands;
-  }
-  if (now.decimal != s.decimalSep) {
-    if (now.decimal == '#') return;
-    replaceAll(s.decimalSep, '#');
-    s.decimalSep = now.decimal;
-  }
-  // One pass, so that a new separator that is itself "$" or "#" is not replaced again.
-  for (char& c : text)
-    if (c == '$')
-      c = s.thousandsSep;
-    else if (c == '#')
-      c = s.decimalSep;
+  if (!changeSeparators(s, now.thousands, now.decimal, text)) return;
   if (face_) face_->displayWindow()->setText(text);
   s.currencySym = now.currency;
   // Told once, not again at every change notice while the file stays as it is.

@@ -77,3 +77,35 @@ TEST(FullPrecisionText, FifteenSignificantDigits) {
   EXPECT_EQ(fullPrecisionText(0.0L), "0");
   EXPECT_EQ(fullPrecisionText(-2.5L), "-2.5");
 }
+
+struct SeparatorCase {
+  const char* name;
+  char thousands, decimal;
+  bool changed;
+  const char* text;  // the display's text after the change (when it was changed)
+  char thousandsAfter, decimalAfter;
+};
+
+class ChangeSeparators : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(ChangeSeparators, RewritesTheDisplayInOnePass) {
+  const SeparatorCase& c = GetParam();
+  MachineState s;
+  s.thousandsSep = ',';
+  s.decimalSep = '.';
+  std::string text = "-1,234,567.89";
+  EXPECT_EQ(changeSeparators(s, c.thousands, c.decimal, text), c.changed);
+  if (c.changed) EXPECT_EQ(text, c.text);
+  EXPECT_EQ(s.thousandsSep, c.thousandsAfter);
+  EXPECT_EQ(s.decimalSep, c.decimalAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeSeparators,
+    ::testing::Values(SeparatorCase{"Brazilian", '.', ',', true, "-1.234.567,89", '.', ','},
+                      SeparatorCase{"Same", ',', '.', true, "-1,234,567.89", ',', '.'},
+                      SeparatorCase{"DecimalOnly", ',', ';', true, "-1,234,567;89", ',', ';'},
+                      SeparatorCase{"DecimalIsADollar", ' ', '$', true, "-1 234 567$89", ' ', '$'},
+                      SeparatorCase{"ThousandsDollarRefused", '$', ',', false, "", ',', '.'},
+                      SeparatorCase{"DecimalHashStopsAfterThousands", '.', '#', false, "", '.', '.'}),
+    [](const auto& info) { return std::string(info.param.name); });
