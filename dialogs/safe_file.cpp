@@ -41,6 +41,8 @@ bool mayFollow(const std::string& folder, const struct stat& link) {
 // exists tells which, and info holds the file's status when it exists.
 int resolve(const std::string& path, std::string& resolved, bool& exists, struct stat& info) {
   if (path.empty()) return ENOENT;
+  // "name/" names a folder: never a file to be read or created under that name.
+  const bool folderOnly = path.back() == '/';
   std::deque<std::string> rest = components(path);
   std::string done = path[0] == '/' ? "" : ".";
   int links = 0;
@@ -52,6 +54,7 @@ int resolve(const std::string& path, std::string& resolved, bool& exists, struct
     const std::string next = done + "/" + part;
     if (::lstat(next.c_str(), &info) != 0) {
       if (errno == ENOENT && rest.empty()) {
+        if (folderOnly) return ENOENT;
         resolved = next;
         exists = false;
         return 0;
@@ -75,7 +78,8 @@ int resolve(const std::string& path, std::string& resolved, bool& exists, struct
     if (target[0] == '/') done = "";
   }
   resolved = folderOf(done);
-  return ::lstat(resolved.c_str(), &info) == 0 ? 0 : errno;
+  if (::lstat(resolved.c_str(), &info) != 0) return errno;
+  return folderOnly && !S_ISDIR(info.st_mode) ? ENOTDIR : 0;
 }
 
 // Only a regular file holds a state or settings file; a pipe or a device would block or swallow it.

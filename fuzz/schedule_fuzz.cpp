@@ -54,9 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (table.rows.size() != n + 1) __builtin_trap();
     const ScheduleSummary summary = scheduleSummary(table, group, point);
     const std::string text = renderSchedule(summary, table, ScheduleFormat::text, group, point);
-    const std::string print = renderSchedule(summary, table, ScheduleFormat::print, group, point);
-    const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, group, point);
-    if (lines(text) != n + 11 || lines(print) != n + 11 || lines(csv) != n + 12) __builtin_trap();
+    if (lines(text) != n + 11) __builtin_trap();
+    // The other two renderings of long schedules only slow the search down: their rows are the same.
+    if (n <= 300) {
+      const std::string print = renderSchedule(summary, table, ScheduleFormat::print, group, point);
+      const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, group, point);
+      if (lines(print) != n + 11 || lines(csv) != n + 12) __builtin_trap();
+    }
     for (int width : {1, 20, 51, 52, 80, 200}) {
       const ScheduleColumns columns = scheduleColumns(width);
       (void)scheduleListHeader(columns);

@@ -160,6 +160,19 @@ TEST_P(PlantedLink, IsFollowedOnlyWhenTheRuleAllows) {
   EXPECT_TRUE(fs::is_symlink(saveAt) || name == "asAFolderOfThePath");
 }
 
+// A path ending in "/" names a folder: a save there creates no file under the folder's name and
+// leaves a file of that name alone, and a load reads nothing.
+TEST_F(StateFileSafety, APathEndingInASlashNamesAFolder) {
+  for (const std::string& path : {(dir / "home" / "new").string() + "/", victim.string() + "/"}) {
+    EXPECT_FALSE(writeStateFile(w.calculator(), path).ok) << path;
+    EXPECT_FALSE(readStateFile(w.calculator(), path).ok) << path;
+  }
+  EXPECT_FALSE(fs::exists(dir / "home" / "new"));
+  EXPECT_EQ(readAll(victim), "the user's own file");
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir / "home"), fs::directory_iterator()),
+            std::vector<fs::path>{victim});
+}
+
 INSTANTIATE_TEST_SUITE_P(StateFileSafety, PlantedLink,
                          ::testing::Values(LinkCase{"inStickyFolder", true, false},
                                            LinkCase{"danglingInStickyFolder", true, false},
