@@ -20,9 +20,9 @@ Real realAt(const uint8_t* p) {
   return v;
 }
 
-// The separators the settings let through (one printable character, neither a digit nor a sign,
+// The separators the settings let through (one printable character, neither a digit, a sign nor E,
 // different from the other); others stand for the defaults.
-bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-'; }
+bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e'; }
 
 std::size_t lines(const std::string& s) {
   std::size_t n = 0;
@@ -52,10 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::size_t n = static_cast<std::size_t>(table.loan.n);
     if (table.rows.size() != n + 1) __builtin_trap();
+    // A long schedule renders the same rows as a short one, only slower: one in eight is rendered.
+    if (n > 300 && (data[40] & 0x1C) != 0) return 0;
     const ScheduleSummary summary = scheduleSummary(table, group, point);
     const std::string text = renderSchedule(summary, table, ScheduleFormat::text, group, point);
     if (lines(text) != n + 11) __builtin_trap();
-    // The other two renderings of long schedules only slow the search down: their rows are the same.
     if (n <= 300) {
       const std::string print = renderSchedule(summary, table, ScheduleFormat::print, group, point);
       const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, group, point);

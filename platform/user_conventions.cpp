@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <cstring>
 
 #include "dialogs/ini_file.h"
 
@@ -20,11 +21,13 @@ bool asEngineChar(QChar q, char& out) {
   return true;
 }
 
-// A separator numbers can be read back with: one character, neither a digit nor a sign
-// (sThousand=1 would turn 1234567.5 into 1123415675).
-bool asSeparator(const QString& text, char& out) {
+// A separator numbers can be read back with: one character, neither a digit, a sign nor an
+// exponent letter (sThousand=1 would turn 1234567.5 into 1123415675, sDecimal=E would read 1E+20
+// as 1.+20); a decimal separator is no blank either, since blanks are dropped when a number is read.
+bool asSeparator(const QString& text, char& out, bool decimal) {
   if (text.size() != 1 || !asEngineChar(text.at(0), out)) return false;
-  return !(out >= '0' && out <= '9') && out != '+' && out != '-';
+  if (decimal && out == ' ') return false;
+  return !(out >= '0' && out <= '9') && out != '+' && out != '-' && out != 'E' && out != 'e';
 }
 
 // A currency sign the paste can drop whole: a few printable characters, no digit, no sign.
@@ -40,20 +43,21 @@ struct Separator {
   bool fromIntl;
 };
 
-char localeSeparator(const QString& fromLocale, char current) {
+char localeSeparator(const QString& fromLocale, char current, bool decimal) {
   char c;
-  return asSeparator(fromLocale, c) ? c : current;
+  return asSeparator(fromLocale, c, decimal) ? c : current;
 }
 
 Separator pickSeparator(const IniFile& ini, const char* key, const QString& fromLocale, char current,
                         QStringList& refused) {
+  const bool decimal = std::strcmp(key, "sDecimal") == 0;
   if (auto v = ini.find("intl", key)) {
     const QString text = QString::fromStdString(*v);
     char c;
-    if (asSeparator(text, c)) return {c, true};
+    if (asSeparator(text, c, decimal)) return {c, true};
     refused << QStringLiteral("%1=\"%2\"").arg(QLatin1String(key), text);
   }
-  return {localeSeparator(fromLocale, current), false};
+  return {localeSeparator(fromLocale, current, decimal), false};
 }
 
 }  // namespace
@@ -68,8 +72,8 @@ NumberConventions readNumberConventions(const QString& settingsFile, const Numbe
   if (thousands.c == decimal.c) {
     // One character for both reads 1.234.567,50 back as 12345675: what [intl] set gives way.
     refused << QStringLiteral("sThousand and sDecimal both \"%1\"").arg(QLatin1Char(thousands.c));
-    if (thousands.fromIntl) thousands.c = localeSeparator(locale.groupSeparator(), current.thousands);
-    if (decimal.fromIntl) decimal.c = localeSeparator(locale.decimalPoint(), current.decimal);
+    if (thousands.fromIntl) thousands.c = localeSeparator(locale.groupSeparator(), current.thousands, false);
+    if (decimal.fromIntl) decimal.c = localeSeparator(locale.decimalPoint(), current.decimal, true);
     if (thousands.c == decimal.c) thousands.c = current.thousands, decimal.c = current.decimal;
   }
 
@@ -86,8 +90,9 @@ NumberConventions readNumberConventions(const QString& settingsFile, const Numbe
 
   if (!refused.isEmpty())
     n.problem = QStringLiteral(
-                    "%1: [intl] %2 ignored: a separator is one character, neither a digit nor a sign, and differs "
-                    "from the other; a currency sign has no digit or sign. Numbers use \"%3\" for thousands, "
+                    "%1: [intl] %2 ignored: a separator is one character, neither a digit, a sign nor E (nor a blank "
+                    "for decimals), and differs from the other; a currency sign has no digit or sign. Numbers use "
+                    "\"%3\" for thousands, "
                     "\"%4\" for decimals and \"%5\" for the currency.")
                     .arg(settingsFile, refused.join(QStringLiteral(", ")), QString(QLatin1Char(n.thousands)),
                          QString(QLatin1Char(n.decimal)), QString::fromStdString(n.currency));

@@ -15,6 +15,7 @@ struct NumberConventions {
 
 // The conventions of the user's locale, with the keys sThousand, sDecimal and sCurrency of the
 // [intl] section of the settings file taking precedence. A separator from [intl] counts only
-// when it is one character, neither a digit nor a sign, and differs from the other; otherwise
-// the locale's stands. A convention that neither can give keeps the value of current.
+// when it is one character, neither a digit, a sign nor E or e (nor a blank for the decimals),
+// and differs from the other; otherwise the locale's stands. A convention that neither can give
+// keeps the value of current.
 NumberConventions readNumberConventions(const QString& settingsFile, const NumberConventions& current);

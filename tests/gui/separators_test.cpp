@@ -79,6 +79,8 @@ class SeparatorsTest : public QObject {
     QTest::newRow("signs") << "-" << "+" << "$" << ",.$" << true;
     QTest::newRow("two characters") << "ab" << "," << "$" << ",.$" << true;
     QTest::newRow("currency with a digit") << "." << "," << "R1" << ".,$" << true;
+    QTest::newRow("exponent letters") << "e" << "E" << "$" << ",.$" << true;
+    QTest::newRow("a blank for decimals") << "'" << " " << "$" << "'.$" << true;
   }
 
   void intlIsValidated() {
