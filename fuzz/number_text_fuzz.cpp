@@ -15,7 +15,9 @@ namespace {
 
 // The separators the settings let through: one printable character, neither a digit, a sign nor E,
 // and different from the other.
-bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e'; }
+bool usable(char c) {
+  return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
 
 }  // namespace
 

@@ -22,7 +22,9 @@ Real realAt(const uint8_t* p) {
 
 // The separators the settings let through (one printable character, neither a digit, a sign nor E,
 // different from the other); others stand for the defaults.
-bool usable(char c) { return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e'; }
+bool usable(char c) {
+  return c >= 0x20 && c <= 0x7E && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
 
 std::size_t lines(const std::string& s) {
   std::size_t n = 0;
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int width : {1, 20, 51, 52, 80, 200}) {
       const ScheduleColumns columns = scheduleColumns(width);
       (void)scheduleListHeader(columns);
-      for (std::size_t k = 1; k <= n; k += 1 + n / 8) (void)scheduleListLine(table, static_cast<int>(k), columns, group, point);
+      for (std::size_t k = 1; k <= n; k += 1 + n / 8)
+        (void)scheduleListLine(table, static_cast<int>(k), columns, group, point);
     }
   } catch (const MathError& e) {
     if (scheduleFaultText(e.id).empty()) __builtin_trap();

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IniFile ini;
   ini.parse(text);
   Settings s = readSettings(ini);
-  if (characters(s.faces.faceRequested) > maxFaceName || characters(s.faces.symbolFace) > maxFaceName)
-    __builtin_trap();
+  if (characters(s.faces.faceRequested) > maxFaceName || characters(s.faces.symbolFace) > maxFaceName) __builtin_trap();
   s.faces.faceInUse = faceInUse;
   const Placement current{s.windowPlacement.x, s.windowPlacement.y, s.windowPlacement.width ^ 1, 77};
   writeSettings(ini, s, &current, folder);
@@ -51,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   again.parse(ini.text());
   const Settings back = readSettings(again);
   if (!(back.windowPlacement == current) || !(back.options == s.options) ||
-      back.faces.faceRequested != oneLine(s.faces.faceRequested) || back.faces.symbolFace != oneLine(s.faces.symbolFace))
+      back.faces.faceRequested != oneLine(s.faces.faceRequested) ||
+      back.faces.symbolFace != oneLine(s.faces.symbolFace))
     __builtin_trap();
   writeSettings(again, back, &current, folder);
   IniFile third;
