@@ -49,6 +49,7 @@ void PaperTape::append(std::string_view number, std::string_view name) {
   std::size_t n = 0;
   auto put = [&](std::string_view part) {
     const std::size_t take = std::min(part.size(), lineBytes - n);
+    if (take == 0) return;  // an empty view may have no data at all
     std::memcpy(l->text + n, part.data(), take);
     n += take;
   };
