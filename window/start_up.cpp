@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 
 #include "dialogs/gui/ctl3d_binding.h"
 #include "dialogs/gui/splash_window.h"
@@ -16,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 #include "resources/strings.h"
+#include "window/face_widget.h"
 #include "window/file_handoff.h"
 #include "window/main_window.h"
 #include "window/settings_and_state.h"
@@ -56,6 +58,28 @@ std::unique_ptr<SplashWindow> showSplash() {
   splash->repaint();
   return splash;
 }
+
+// Runs work once the widget has been painted for the first time, after that paint.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget& widget, std::function<void()> work) : QObject(&widget), work_(std::move(work)) {
+    widget.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && work_) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, watched, std::move(work_));
+      work_ = nullptr;
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
+
+void afterFirstPaint(QWidget& widget, std::function<void()> work) { new AfterFirstPaint(widget, std::move(work)); }
 
 }  // namespace
 
@@ -110,9 +134,12 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
     window->showMinimized();
   else
     window->show();
-  // The session's bus answers in a millisecond or more: listened to once the event loop runs,
-  // so that the window is not kept from its first paint.
-  QTimer::singleShot(0, w, [w] { watchSession(*w); });
+  // The session's bus answers in a millisecond or more: listened to once the face is on the
+  // screen (a minimised window is not painted, so it listens at once).
+  if (minimised)
+    watchSession(*w);
+  else
+    afterFirstPaint(*w->face(), [w] { watchSession(*w); });
   p.window = std::move(window);
   if (splash) {
     p.splash = splash.release();

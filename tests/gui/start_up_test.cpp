@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "engine/headless_window.h"
 #include "gui_fixture.h"
+#include "platform/session_notices.h"
 #include "platform/single_instance.h"
 #include "window/file_handoff.h"
 #include "window/start_up.h"
@@ -266,6 +268,23 @@ class StartUpTest : public QObject {
     MainWindow other;
     QVERIFY(!readStateFileAtStart(other, bad).isEmpty());
     QCOMPARE(readStateFileAtStart(other, dir.filePath(QStringLiteral("MISSING.FIN"))), QString());
+  }
+
+  // The session's end and the suspend are listened to from the calculator's first paint on; one
+  // started minimised, which is not painted, listens at once.
+  void startedCalculatorListensToTheSession() {
+    for (bool minimised : {true, false}) {
+      int code = -1;
+      StartedProgram p = startProgram({}, code, minimised);
+      QVERIFY(p.window);
+      if (minimised) {
+        QVERIFY(p.window->findChild<SessionNotices*>());
+      } else {
+        QVERIFY(!p.window->findChild<SessionNotices*>());
+        QTRY_VERIFY(p.window->findChild<SessionNotices*>());
+      }
+      delete p.splash.data();
+    }
   }
 };
 
