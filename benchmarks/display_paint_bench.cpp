@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <memory>
 
 #include "window/display_widget.h"
@@ -51,6 +52,39 @@ void paintNewText(benchmark::State& state) {
   }
 }
 
+// Counts the display's paints.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  long paints = 0;
+};
+
+// A PC key typed into the calculator until the display shows it: the key handled, then the
+// event loop's next turn paints the display (and the keys' pressed looks).
+void keyToPaintedDisplay(benchmark::State& state) {
+  auto w = windowOfSize(state);
+  if (!w) return state.SkipWithError("no window");
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  w->face()->displayWindow()->installEventFilter(&counter);
+  const QString keys = QStringLiteral("1234567.89");
+  int k = 0;
+  for (auto _ : state) {
+    const bool clear = k == keys.size();
+    QKeyEvent press(QEvent::KeyPress, clear ? Qt::Key_Delete : Qt::Key(keys[k].unicode()), Qt::NoModifier,
+                    clear ? QString() : QString(keys[k]));
+    QCoreApplication::sendEvent(w->face(), &press);
+    const long before = counter.paints;
+    QCoreApplication::processEvents();
+    if (counter.paints == before) return state.SkipWithError("the display was not painted");
+    k = clear ? 0 : k + 1;
+  }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Args({800, 640})->Args({1920, 1440})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
@@ -59,3 +93,4 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(paintSameText)->Apply(sizes);
 BENCHMARK(paintNewText)->Apply(sizes);
+BENCHMARK(keyToPaintedDisplay)->Apply(sizes);

@@ -22,8 +22,14 @@ class KeyButton : public QAbstractButton {
   // The font of the caption of a key that draws it with the key or the large font: the key
   // font, or the narrowed one when the key font would run over the bevels.
   QFont captionFont() const;
-  // Drawn pressed: selected and holding the focus (keys pressed by a running program have none).
-  bool drawnPressed() const { return isDown() && hasFocus(); }
+  // Drawn pressed: selected and holding the focus (keys pressed by a running program have none),
+  // or held by the keyboard's pressed look, which outlasts the focus the key had when typed.
+  bool drawnPressed() const { return (isDown() && hasFocus()) || lookHeld_; }
+  void setLookHeld(bool held) {
+    if (held == lookHeld_) return;
+    lookHeld_ = held;
+    update();
+  }
 
  protected:
   bool event(QEvent* e) override;
@@ -35,6 +41,7 @@ class KeyButton : public QAbstractButton {
   const KeyInfo* info_;
   FaceResources* resources_;
   int referenceHeight_ = 0;
+  bool lookHeld_ = false;
 };
 
 // The text of a key's caption as drawn on a ENTER key of that size with that font, for tests:

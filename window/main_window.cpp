@@ -30,6 +30,7 @@
 #include "window/face_widget.h"
 #include "window/key_button.h"
 #include "window/menus.h"
+#include "window/pressed_look.h"
 
 namespace {
 
@@ -90,7 +91,11 @@ bool MainWindow::create() {
   menus_ = new Menus(*this);
 
   connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
-  connect(face_, &FaceWidget::keyPressedLook, this, &MainWindow::keyPressedLook);
+  pressedLooks_ = new PressedLooks(keyboardPressMs, this);
+  connect(face_, &FaceWidget::keyPressedLook, this, [this](KeyButton* k, bool down) {
+    if (down) pressedLooks_->forget(k);
+    keyPressedLook(k, down);
+  });
   connect(face_, &FaceWidget::laidOut, this, [this] {
     calc_.showX();
     setFocus();
@@ -280,14 +285,13 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   if (!running) key->setFocus();
   s.keySource = fromKeyboard ? source::keyboard : source::program;
   if (s.keySource != source::program) {
-    // The pressed look, drawn at once; nothing else is handled meanwhile.
+    // The pressed look is drawn at once and taken back by a timer when its time is over; the key
+    // acts now, and keys typed meanwhile are handled in their turn. What the look's start and end
+    // ask of the engine (the line SST previews, then X) comes before the key, as it always did.
     key->setDown(true);
     keyPressedLook(key, true);
-    key->repaint();
-    pauseWithoutEvents(keyboardPressMs, nullptr);
-    key->setDown(false);
     keyPressedLook(key, false);
-    key->repaint();
+    pressedLooks_->press(key);
   }
   pressKey(key, id);
   stateModified = true;

@@ -16,6 +16,7 @@
 class FaceWidget;
 class KeyButton;
 class KeyClick;
+class PressedLooks;
 class Menus;
 
 // The calculator's frame "Tarvik": the face, and the one place where clicks, PC keys and the
@@ -135,6 +136,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   Calculator calc_;
   FaceWidget* face_ = nullptr;
   KeyClick* click_ = nullptr;
+  PressedLooks* pressedLooks_ = nullptr;
   Menus* menus_ = nullptr;
   HelpModeCursor helpCursor_;
   QTimer programTimer_;

@@ -20,8 +20,7 @@ class AcceleratorTest : public QObject {
     QSet<int> commands;
     for (int i = 0; i < count; ++i) commands.insert(t[i].command);
     // Every key but Off, and the four commands.
-    for (int code = 10; code <= 49; ++code)
-      QCOMPARE(commands.contains(code), code != 41 && code != 46);
+    for (int code = 10; code <= 49; ++code) QCOMPARE(commands.contains(code), code != 41 && code != 46);
     for (int c : {command::copy, command::paste, command::backspace, command::minimise}) QVERIFY(commands.contains(c));
   }
 
@@ -100,15 +99,32 @@ class AcceleratorTest : public QObject {
     QCOMPARE(displayText(*w), QStringLiteral("1."));
   }
 
-  // A key from the keyboard is drawn pressed for 50 ms before it acts, without handling events.
-  void keyboardKeyIsShownPressed() {
+  // Keys typed on the keyboard act at once, in order, however fast they come; each is drawn
+  // pressed for 50 ms from its last press, taken back by a timer (no event is handled between the
+  // keys typed here, so every look is still on when they have all acted).
+  void typedKeysActAtOnceAndLookPressedFor50Ms() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QString typed = QStringLiteral("9876543210.12");
+    gui_test::typeText(*w, typed);
+    QCOMPARE(displayText(*w), QStringLiteral("9,876,543,210.12"));
+    for (int code : {19, 18, 17, 29, 28, 27, 39, 38, 37, 47, 48}) {
+      KeyButton* k = w->face()->keyOf(code);
+      QVERIFY2(k->drawnPressed(), qPrintable(k->objectName()));
+    }
+
+    // One key again: down until 50 ms after this press, then up.
+    KeyButton* seven = w->face()->keyOf(17);
+    QVERIFY(QTest::qWaitFor([&] { return !seven->drawnPressed(); }, 2000));
     QElapsedTimer t;
     t.start();
     gui_test::typeText(*w, QStringLiteral("7"));
-    QVERIFY(t.elapsed() >= MainWindow::keyboardPressMs);
-    QVERIFY(!w->face()->keyOf(17)->isDown());
+    QVERIFY(seven->drawnPressed());
+    QCOMPARE(displayText(*w), QStringLiteral("9,876,543,210.127"));
+    QVERIFY(QTest::qWaitFor([&] { return !seven->drawnPressed(); }, 2000));
+    QVERIFY2(t.elapsed() >= MainWindow::keyboardPressMs, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!seven->isDown());
   }
 
   void characterWithoutAcceleratorClearsAnError() {

@@ -136,6 +136,10 @@ class FaceDrawingTest : public QObject {
     gui_test::click(*w, 37);
     QTRY_VERIFY(counter.paints.contains(QStringLiteral("display")));
     gui_test::type(*w, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    // The typed key's pressed look is painted with the next frame, and taken back 50 ms later.
+    QTRY_VERIFY(counter.paints.contains(QStringLiteral("key38")));
+    QTRY_VERIFY(!w->face()->keyOf(38)->drawnPressed());
+    QCoreApplication::processEvents();
     qApp->removeEventFilter(&counter);
     QCOMPARE(QStringList(counter.paints.keys()), (QStringList{"display", "key37", "key38"}));
   }
