@@ -12,7 +12,8 @@ std::size_t utf8Length(const std::string& text) {
 }
 
 const std::string& DisplayControl::setText(const std::string& text) {
-  if (utf8Length(text) < maxTextLength)
+  // A text of fewer bytes than the limit has fewer characters too: only a long one is counted.
+  if (text.size() < maxTextLength || utf8Length(text) < maxTextLength)
     displayText_ = text;
   else
     displayText_.clear();

@@ -52,13 +52,13 @@ constexpr std::array<uint64_t, maxDigits + 1> pow10 = [] {
   return p;
 }();
 
-// Rounds v to n (at least 1) significant digits, to nearest with ties to even, and writes the n
-// digits to digits (zeros beyond the 18th). Returns the number of digits before the point.
+// Rounds v to n (at least 1) significant digits, to nearest with ties to even: the digits as
+// an integer (below 10^min(n, 18)), and the number of digits before the point as the result.
 // The rounding works on the value's 18-digit decimal form, so a typed 2.675 (held as
 // 2.67499999...) is the tie it looks like, not a number just below it.
-int roundSignificant(const Decimal18& v, int n, char* digits) {
+int roundSignificant(const Decimal18& v, int n, uint64_t& q) {
   const int kept = std::min(n, maxDigits);
-  uint64_t q = v.digits;
+  q = v.digits;
   int point = v.point;
   if (kept < maxDigits) {
     const uint64_t unit = pow10[static_cast<std::size_t>(maxDigits - kept)];
@@ -71,9 +71,20 @@ int roundSignificant(const Decimal18& v, int n, char* digits) {
       }
     }
   }
-  for (int k = kept - 1; k >= 0; --k, q /= 10) digits[k] = static_cast<char>('0' + q % 10);
-  for (int k = kept; k < n; ++k) digits[k] = '0';
   return point;
+}
+
+// The n digits of q rounded to n significant digits (zeros beyond the 18th), two at a time.
+void writeDigits(uint64_t q, int n, char* digits) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const int kept = std::min(n, maxDigits);
+  int k = kept;
+  for (; k >= 2; k -= 2, q /= 100) std::memcpy(digits + k - 2, pairs + 2 * (q % 100), 2);
+  if (k == 1) digits[0] = static_cast<char>('0' + q);
+  std::memset(digits + kept, '0', static_cast<std::size_t>(n - kept));
 }
 
 void writeExponent(char* out, std::size_t capacity, int exponent) {
@@ -123,7 +134,8 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
   const Real ax = std::fabs(x);
   char digits[maxDecimals + 2];  // n is at most b + 1 <= 30
   const Decimal18 exact = ax == 0 ? Decimal18{0, 1} : toDecimal18(ax);
-  const int d0 = ax == 0 ? 1 : roundSignificant(exact, maxPrecision, digits);
+  uint64_t rounded = 0;
+  const int d0 = ax == 0 ? 1 : roundSignificant(exact, maxPrecision, rounded);
 
   int n = significantDigits(d0, a, b);
 
@@ -132,7 +144,8 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
     std::fill(digits, digits + n, '0');
     d = 1;
   } else {
-    d = roundSignificant(exact, n, digits);
+    d = roundSignificant(exact, n, rounded);
+    writeDigits(rounded, n, digits);
     // A carry into a new leading digit can move the number into the other form (999,999,999.999
     // at two decimals becomes 1.00 with exponent 9): it then shows the digits of that form. The
     // digits are 1 and zeros, so cutting them is exact.
