@@ -12,8 +12,6 @@ constexpr int libraryTextBase = 15500;
 constexpr int unknownErrorText = 15641;
 constexpr int mathErrorText = 30006;
 
-bool isLibraryKind(int id) { return id >= err::domain && id <= err::stackFault; }
-
 // Ids whose text is string id + 15500 when string id has none.
 bool hasLibraryText(int id) {
   return isLibraryKind(id) || id == err::intDivideByZero || id == err::invalid || (id >= 131 && id <= 135) ||

@@ -17,6 +17,9 @@ constexpr int domain = 1, singularity = 2, libOverflow = 3, libUnderflow = 4, to
               stackFault = 7;
 }  // namespace err
 
+// Whether an error id is a math-library error kind (1..7) rather than a floating-point fault.
+constexpr bool isLibraryKind(int id) { return id >= err::domain && id <= err::stackFault; }
+
 // A floating-point fault or math-library error: ends the current key at the dispatcher's
 // recovery point, which restores X and shows the error with this id. The schedule window and
 // the cash-flow editor catch it around their own computations.

@@ -182,6 +182,6 @@ std::string scheduleRefusedText() { return loadText(text::refused); }
 
 std::string scheduleFaultText(int mathErrorId) {
   // Library errors name themselves; a floating-point fault means the loan's figures do not make one.
-  if (mathErrorId >= err::domain && mathErrorId <= err::stackFault) return errorText(mathErrorId);
+  if (isLibraryKind(mathErrorId)) return errorText(mathErrorId);
   return loadText(text::badData);
 }

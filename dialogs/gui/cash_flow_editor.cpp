@@ -152,7 +152,7 @@ void CashFlowEditor::trapped(const std::function<void()>& command) {
   try {
     command();
   } catch (const MathError& e) {
-    const bool library = e.id >= err::domain && e.id <= err::stackFault;
+    const bool library = isLibraryKind(e.id);
     if (library) QApplication::beep();
     if (showMathError) showMathError(library ? QString::fromStdString(errorText(e.id)) : uiText(badCashFlows));
   }

@@ -68,7 +68,7 @@ std::optional<ScheduleFailure> prepareSchedule(const MachineState& s, Schedule& 
     // The summary's arithmetic (the annual effective rate) may fault too.
     (void)scheduleSummary(table, s.thousandsSep, s.decimalSep);
   } catch (const MathError& e) {
-    const bool library = e.id >= err::domain && e.id <= err::stackFault;
+    const bool library = isLibraryKind(e.id);
     return ScheduleFailure{qText(scheduleFaultText(e.id)), uiText(library ? errorCaptionText : classNameText),
                            library ? ScheduleFailure::libraryError : ScheduleFailure::fault};
   }
