@@ -28,7 +28,7 @@ std::array<QString, 4> aboutFactTexts(const MachineFacts& facts, char thousandsS
 }
 
 AboutBox::AboutBox(const MachineFacts& facts, char thousandsSep, QWidget* owner)
-    : TiledDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : TiledDialog(owner, closeOnlyDialogFlags) {
   setObjectName(QStringLiteral("aboutBox"));
   setModal(true);
   setWindowTitle(dialogText(aboutTemplate, 0));

@@ -25,9 +25,6 @@ constexpr int messageCaption = 31002, badCashFlows = 31101;
 constexpr int buttonIds[] = {1, 2, 120, 121, 125, 126};
 constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;
 
-constexpr Qt::WindowFlags editorFlags =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
 QString text(int control) { return dialogText(templateNumber, control); }
 
 QString fieldText(const std::string& s) { return QString::fromStdString(s); }
@@ -47,12 +44,10 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignme
 
 }  // namespace
 
-CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, editorFlags), state_(s) {
+CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, closeOnlyDialogFlags), state_(s) {
   setObjectName(QStringLiteral("EDITCF"));
   setWindowTitle(text(0));
-  setFont(systemDialogFont());
-  const DialogUnits du(font());
-  setFixedSize(du.size(279, 262));
+  const DialogUnits du = applyTemplate(*this, 279, 262);
   const CashFlowEdits start = cashFlowEditsOf(s);
 
   auto* flows = new QGroupBox(text(flowsBox), this);

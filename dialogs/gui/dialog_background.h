@@ -17,6 +17,10 @@ void paintIconBox(QPainter& p, const QRect& box);
 // The bitmap "title" stretched over box, its white parts letting the background show.
 void paintTitleBox(QPainter& p, const QRect& box);
 
+// A caption bar with the close button only: no minimise, no maximise.
+constexpr Qt::WindowFlags closeOnlyDialogFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // A dialog that asks the three-dimensional control library for its look when it opens and
 // paints, and tiles its own "dlgbk" background when the library gives none.
 class TiledDialog : public QDialog {

@@ -11,16 +11,12 @@ namespace {
 constexpr int templateNumber = 5, headingText = 300;
 constexpr int firstField = 200, firstLabel = 100;
 constexpr int rowsPerColumn = 10;
-constexpr Qt::WindowFlags editorFlags =
-    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }  // namespace
 
-RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, editorFlags), state_(s) {
+RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, closeOnlyDialogFlags), state_(s) {
   setObjectName(QStringLiteral("EDITREG"));
   setWindowTitle(dialogText(templateNumber, 0));
-  setFont(systemDialogFont());
-  const DialogUnits du(font());
-  setFixedSize(du.size(232, 178));
+  const DialogUnits du = applyTemplate(*this, 232, 178);
 
   for (int column = 0; column < 2; ++column) {
     const int left = 8 + column * 112;
