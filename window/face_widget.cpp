@@ -1,10 +1,10 @@
 #include "window/face_widget.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPolygon>
 
 #include "engine/key_table.h"
+#include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 #include "window/caption_label.h"
 #include "window/display_widget.h"
@@ -147,9 +147,10 @@ void FaceWidget::applyFontOutcome(const FontOutcome& outcome) {
 }
 
 void FaceWidget::resizeEvent(QResizeEvent*) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  layOut();
-  QApplication::restoreOverrideCursor();
+  {
+    const WaitCursor wait;
+    layOut();
+  }
   emit laidOut();
 }
 

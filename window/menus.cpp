@@ -15,6 +15,7 @@
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "platform/key_click.h"
+#include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 #include "resources/menu.h"
 #include "resources/strings.h"
@@ -191,10 +192,9 @@ void Menus::showHelp(int context, int command) {
   const QString anchor = command == 6001   ? QStringLiteral("ctx-index")
                          : command == 6003 ? QStringLiteral("ctx-helponhelp")
                                            : contextAnchor(context);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const WaitCursor wait;
   if (!viewer_) viewer_ = std::make_unique<HelpViewer>();
   viewer_->open(path, anchor);
-  QApplication::restoreOverrideCursor();
 }
 
 void Menus::helpKey(bool shift) {

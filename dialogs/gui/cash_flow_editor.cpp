@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "finance/cash_flows.h"
 #include "finance/solver.h"
+#include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 
 namespace {
@@ -28,12 +29,6 @@ constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;
 QString text(int control) { return dialogText(templateNumber, control); }
 
 QString fieldText(const std::string& s) { return QString::fromStdString(s); }
-
-// The wait cursor while a computation runs, however it ends.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignment align) {
   auto* l = new QLabel(text, parent);

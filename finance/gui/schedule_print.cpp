@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/gui/dialog_units.h"
+#include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 #include "resources/strings.h"
 
@@ -135,10 +136,13 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (dialog.exec() != QDialog::Accepted) return;
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string text = renderSchedule(summary, table, ScheduleFormat::print, groupSep, pointChar);
-  const PrintLayout layout = printLayout(printer, text);
-  QApplication::restoreOverrideCursor();
+  std::string text;
+  PrintLayout layout;
+  {
+    const WaitCursor wait;
+    text = renderSchedule(summary, table, ScheduleFormat::print, groupSep, pointChar);
+    layout = printLayout(printer, text);
+  }
 
   QString where = uiText(printingText);
   const QString device = printer.printerName(), port = printer.outputFileName();
