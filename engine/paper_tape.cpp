@@ -35,7 +35,6 @@ void PaperTape::clear() {
   lines_.clear();
   lines_.shrink_to_fit();
   first_ = 0;
-  appended_ = 0;
 }
 
 void PaperTape::append(std::string_view number, std::string_view name) {

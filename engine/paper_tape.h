@@ -20,11 +20,12 @@ class PaperTape {
   bool empty() const { return lines_.empty(); }
   // Line k, 0 the oldest held.
   std::string_view line(std::size_t k) const;
-  // Lines appended since the tape began or was last cleared, those dropped off its top included:
-  // a window showing the tape compares it with what it showed.
+  // Lines ever appended, those dropped off its top or cleared away included: line k is the
+  // (appended() - size() + k)th, so a window showing the tape tells what is new.
   std::uint64_t appended() const { return appended_; }
   // Every line, each ended by a line feed (UTF-8).
   std::string text() const;
+  // Empties the tape (its memory goes too).
   void clear();
 
   // Appends "number  name": number right-aligned in numberColumn characters; a line too long

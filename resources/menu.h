@@ -1,9 +1,12 @@
 #pragma once
 
 // The menu "TARVIK": popups in menu-bar order with their items. A command id is also the item's
-// help context. An item with id 0 is a separator; "\t" separates the shortcut text.
+// help context. An item with id 0 is a separator; "\t" separates the shortcut text. The items the
+// calculator gained later (undo, redo, the paper tape) take their texts from the string table.
 
 #include <span>
+
+#include "resources/strings.h"
 
 struct MenuItem {
   int id;
@@ -27,6 +30,9 @@ inline constexpr MenuItem kFileItems[] = {
 };
 
 inline constexpr MenuItem kEditItems[] = {
+    {2005, tableText(32000)},
+    {2006, tableText(32001)},
+    {0, ""},
     {2001, "&Copiar\tCtrl+C"},
     {2002, "Co&Lar\tCtrl+V"},
     {0, ""},
@@ -38,6 +44,7 @@ inline constexpr MenuItem kShowItems[] = {
     {7003, "&Pilha..."},
     {7004, "&Registradores Financeiros..."},
     {7002, "Es&tatísticas..."},
+    {7005, tableText(32002)},
     {0, ""},
     {7001, "&Esquema de Amortização..."},
 };

@@ -43,6 +43,13 @@ consteval int textId(int number) {
   return number;
 }
 
+// The text numbered number, for tables built at compile time (a number the table lacks does not compile).
+consteval const char* tableText(int number) {
+  for (const strings_detail::StringEntry& e : strings_detail::table)
+    if (e.number == number) return e.text;
+  throw "the string table has no text with this number";
+}
+
 // One argument of a text's format: a whole number or a text.
 class TextArg {
  public:

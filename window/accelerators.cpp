@@ -95,3 +95,12 @@ int acceleratorCommand(int qtKey, Qt::KeyboardModifiers modifiers, const QString
     if (a.kind == A::Character && a.key == c) return a.command;
   return 0;
 }
+
+int editShortcutCommand(int qtKey, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (qtKey == Qt::Key_Z && held == Qt::ControlModifier) return command::undo;
+  if ((qtKey == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+      (qtKey == Qt::Key_Y && held == Qt::ControlModifier))
+    return command::redo;
+  return 0;
+}

@@ -6,6 +6,7 @@
 // Keyboard accelerator table 12: PC keys to calculator key codes and commands.
 namespace command {
 constexpr int copy = 2001, paste = 2002, backspace = 4035, minimise = 4099;
+constexpr int undo = 2005, redo = 2006;
 }
 
 struct Accelerator {
@@ -25,6 +26,9 @@ const Accelerator* acceleratorTable(int& count);
 // The command of a key press: virtual-key entries first (exact Shift and Ctrl state, no Alt),
 // then character entries on the character the press types. 0 when no entry takes it.
 int acceleratorCommand(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);
+// The Edit menu's undo and redo, which the accelerator table has no entry for: Ctrl+Z, and
+// Ctrl+Shift+Z or Ctrl+Y. 0 for any other press.
+int editShortcutCommand(int qtKey, Qt::KeyboardModifiers modifiers);
 // The character a press types, as the character handling sees it (0 for none); Ctrl with a
 // letter gives its control character.
 int typedCharacter(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text);

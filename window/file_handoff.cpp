@@ -29,5 +29,5 @@ void FileHandoff::openPending() {
   const QString path = std::exchange(pending_, QString());
   // As choosing a menu item does, opening a file stops a running program.
   if (window_.calculator().state().runState == run::running) window_.stopProgram();
-  openStateFilePath(&window_, window_.calculator(), path);
+  if (openStateFilePath(&window_, window_.calculator(), path)) window_.changeRecorded();
 }

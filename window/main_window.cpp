@@ -13,6 +13,7 @@
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/state_file_dialogs.h"
+#include "dialogs/gui/tape_window.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "dialogs/number_text.h"
 #include "engine/programs.h"
@@ -209,6 +210,33 @@ void MainWindow::showAbout() {
   box.exec();
 }
 
+void MainWindow::tapeCommand() {
+  if (tapeWindow) {
+    ViewerCommandEvent close(ViewerCommandEvent::close);
+    QCoreApplication::sendEvent(tapeWindow.data(), &close);
+    return;
+  }
+  auto* window = new TapeWindow(calc_, this);
+  tapeWindow = window;
+  window->show();
+}
+
+void MainWindow::changeRecorded() {
+  if (menus_) menus_->updateUndoItems();
+  if (auto* tape = qobject_cast<TapeWindow*>(tapeWindow.data())) tape->requestRefresh();
+}
+
+void MainWindow::undoOrRedo(bool back) {
+  if (!(back ? calc_.undo() : calc_.redo())) {
+    QApplication::beep();
+    return;
+  }
+  stateModified = true;
+  // The viewers show the state put back, as after a key.
+  refreshViewers();
+  changeRecorded();
+}
+
 void MainWindow::pressKey(KeyButton*, KeyCode code) {
   const bool running = calc_.state().runState == run::running;
   if (!running) setFocus();
@@ -221,22 +249,31 @@ void MainWindow::pressKey(KeyButton*, KeyCode code) {
   calc_.dispatchKey(code);
   refreshViewers();
   updateProgramTimer();
+  changeRecorded();
 }
 
 // The editors block only the calculator, so that a help window opened from one stays usable.
 void MainWindow::editStorageRegisters() {
+  const MachineState before = calc_.state();
   RegisterEditor editor(calc_.state(), this);
   editor.setWindowModality(Qt::WindowModal);
-  if (editor.exec() == QDialog::Accepted) stateModified = true;
+  if (editor.exec() == QDialog::Accepted) editorAccepted(before);
+}
+
+void MainWindow::editorAccepted(const MachineState& before) {
+  stateModified = true;
+  calc_.recordChange(before, tape_mark::edited, {}, false);
+  changeRecorded();
 }
 
 void MainWindow::editCashFlows() {
+  const MachineState before = calc_.state();
   CashFlowEditor editor(calc_.state(), this);
   editor.showHelp = [this](int context) {
     if (showHelp) showHelp(context, 0);
   };
   editor.setWindowModality(Qt::WindowModal);
-  if (editor.exec() == QDialog::Accepted) stateModified = true;
+  if (editor.exec() == QDialog::Accepted) editorAccepted(before);
 }
 
 void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
@@ -247,6 +284,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     calc_.backspaceKey();
     refreshViewers();
     updateProgramTimer();
+    changeRecorded();
     return;
   }
   if (id == command::minimise) {
@@ -265,7 +303,11 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     return;
   }
   // A PC key for a menu item prepares the menu as opening it would: a running program stops.
-  if (fromKeyboard && menuItemText(id) && s.runState == run::running) stopProgram();
+  // Undo and redo are not possible while it runs: their keys only stop it.
+  if (fromKeyboard && menuItemText(id) && s.runState == run::running) {
+    stopProgram();
+    if (id == command::undo || id == command::redo) return;
+  }
   if (id == command::copy) {
     copyX();
     return;
@@ -338,12 +380,18 @@ void MainWindow::setHelpMode(bool on) {
 void MainWindow::stopProgram() {
   calc_.stopProgram();
   updateProgramTimer();
+  changeRecorded();
 }
 
 void MainWindow::copyX() { copyXToClipboard(calc_.state()); }
 
 // The viewers keep their values until the next key.
-void MainWindow::pasteX() { ::pasteX(calc_); }
+void MainWindow::pasteX() {
+  const MachineState before = calc_.state();
+  if (!::pasteX(calc_)) return;
+  calc_.recordChange(before, tape_mark::pasted);
+  changeRecorded();
+}
 
 // ---- a running program ----
 
@@ -358,6 +406,7 @@ void MainWindow::updateProgramTimer() {
 void MainWindow::runProgramSlice() {
   if (calc_.state().runState == run::running) runLoop(calc_);
   updateProgramTimer();
+  changeRecorded();
 }
 
 // ---- separators ----
@@ -390,7 +439,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (menus_) menus_->helpKey(k->modifiers() & Qt::ShiftModifier);
     return true;
   }
-  const int id = acceleratorCommand(k->key(), k->modifiers(), k->text());
+  int id = editShortcutCommand(k->key(), k->modifiers());
+  if (id == 0) id = acceleratorCommand(k->key(), k->modifiers(), k->text());
   if (id != 0) {
     command(id, nullptr, true);
     return true;
@@ -445,7 +495,7 @@ void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     // The viewers belong to the calculator: they go out of sight with it and come back with it.
     if (isMinimized()) {
-      for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data()})
+      for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data(), tapeWindow.data()})
         if (v && v->isVisible()) {
           v->hide();
           hiddenViewers_.append(v);
@@ -466,7 +516,9 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-void MainWindow::openStateFile() { ::openStateFile(this, calc_); }
+void MainWindow::openStateFile() {
+  if (::openStateFile(this, calc_)) changeRecorded();
+}
 
 void MainWindow::saveStateFileAs() { ::saveStateFileAs(this, calc_); }
 

@@ -60,6 +60,13 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void activateFromOtherCopy();
   // The amortisation schedule of the financial registers (menu command 7001), modal.
   void openSchedule();
+  // "&Desfazer" and "&Refazer": the state before the last change, or forward again; a beep when
+  // there is none.
+  void undoOrRedo(bool back);
+  // "&Fita...": opens the paper tape's window, or closes it when it is open.
+  void tapeCommand();
+  // After any change: the Edit menu's undo and redo follow, the tape window shows the new lines.
+  void changeRecorded();
 
   // What the settings file keeps: the placement read at start, the options, the face names.
   Settings& settings() { return settings_; }
@@ -86,6 +93,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   std::function<void()> saveSettingsAndState;
   // The modeless register viewers; each handle empties itself when its viewer goes.
   QPointer<QWidget> stackViewer, statisticsViewer, financialViewer;
+  // The paper tape's window, beside the viewers.
+  QPointer<QWidget> tapeWindow;
 
   // CalcWindow
   void showText(const std::string& text) override;
@@ -101,7 +110,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
 
   // The menu commands of the viewers and the about box.
   static constexpr int showStatisticsCommand = 7002, showStackCommand = 7003, showFinancialCommand = 7004,
-                       aboutCommand = 6004;
+                       aboutCommand = 6004, showTapeCommand = 7005;
 
   // The pressed look of a key from the keyboard lasts this long.
   static constexpr int keyboardPressMs = 50;
@@ -124,6 +133,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void playClick();
   void copyX();
   void pasteX();
+  // An editor's OK changed the state that was before: one change, marked on the tape.
+  void editorAccepted(const MachineState& before);
   // Runs the zero-time timer exactly while a program runs and no pause handles events.
   void updateProgramTimer();
   void runProgramSlice();

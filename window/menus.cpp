@@ -28,7 +28,7 @@ namespace {
 // The popups by their place in the menu bar.
 enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
-bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 4001 || id == 4002; }
+bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 7005 || id == 4001 || id == 4002; }
 
 }  // namespace
 
@@ -63,6 +63,7 @@ Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir
             [this, face](const QPoint& at) { contextMenu_->popup(face->mapToGlobal(at)); });
   }
 
+  updateUndoItems();
   window.menuCommand = [this](int id) { return menuCommand(id); };
   window.showHelp = [this](int context, int command) { showHelp(context, command); };
 }
@@ -89,6 +90,11 @@ void Menus::stopRunningProgram() {
   if (window_.calculator().state().runState == run::running) window_.stopProgram();
 }
 
+void Menus::updateUndoItems() {
+  action(command::undo)->setEnabled(window_.calculator().canUndo());
+  action(command::redo)->setEnabled(window_.calculator().canRedo());
+}
+
 void Menus::adjustMenu(bool soundDriverPresent) {
   adjusted_ = true;
   if (soundDriverPresent) return;
@@ -103,12 +109,14 @@ void Menus::preparePopup(int position) {
   stopRunningProgram();
   switch (position) {
     case editPopup:
+      updateUndoItems();
       action(command::paste)->setEnabled(pasteAvailable());
       break;
     case showPopup:
       action(7003)->setChecked(!window_.stackViewer.isNull());
       action(7004)->setChecked(!window_.financialViewer.isNull());
       action(7002)->setChecked(!window_.statisticsViewer.isNull());
+      action(MainWindow::showTapeCommand)->setChecked(!window_.tapeWindow.isNull());
       break;
     case optionsPopup:
       if (!adjusted_) adjustMenu(KeyClick::soundDriverPresent());
@@ -144,6 +152,13 @@ bool Menus::menuCommand(int id) {
       return true;
     case 2004:
       window_.editCashFlows();
+      return true;
+    case command::undo:
+    case command::redo:
+      window_.undoOrRedo(id == command::undo);
+      return true;
+    case MainWindow::showTapeCommand:
+      window_.tapeCommand();
       return true;
     case 7001:
       window_.openSchedule();

@@ -31,6 +31,9 @@ class Menus : public QObject {
   // A popup about to open, by its place in the menu bar: stops a running program, then sets
   // the items' gray and check marks.
   void preparePopup(int position);
+  // "&Desfazer" and "&Refazer" gray exactly when the calculator has nothing to undo or redo (and
+  // while a program runs).
+  void updateUndoItems();
   // Carries out a command of the menu table; false for an id that is not one.
   bool menuCommand(int id);
 

@@ -18,17 +18,17 @@ QEvent::Type ViewerCommandEvent::type() {
 
 namespace {
 
-enum class Side { Right, Left, Above, Below };
+// The order in which each viewer tries the sides of the calculator (the financial viewer keeps
+// 12 pixels off it).
+constexpr SidePlacement stackOrder[] = {{Side::Right, 0}, {Side::Left, 0}, {Side::Above, 0}, {Side::Below, 0}};
+constexpr SidePlacement statisticsOrder[] = {{Side::Below, 0}, {Side::Above, 0}, {Side::Left, 0}, {Side::Right, 0}};
+constexpr SidePlacement financialOrder[] = {{Side::Below, 12}, {Side::Above, 12}, {Side::Left, 12}, {Side::Right, 12}};
 
-struct Position {
-  Side side;
-  int offset;  // the financial viewer keeps 12 pixels off the calculator
-};
-
-// The order in which each viewer tries the sides of the calculator.
-constexpr Position stackOrder[] = {{Side::Right, 0}, {Side::Left, 0}, {Side::Above, 0}, {Side::Below, 0}};
-constexpr Position statisticsOrder[] = {{Side::Below, 0}, {Side::Above, 0}, {Side::Left, 0}, {Side::Right, 0}};
-constexpr Position financialOrder[] = {{Side::Below, 12}, {Side::Above, 12}, {Side::Left, 12}, {Side::Right, 12}};
+SideOrder orderOf(ViewerKind kind) {
+  return kind == ViewerKind::Stack ? SideOrder(stackOrder)
+         : kind == ViewerKind::Statistics ? SideOrder(statisticsOrder)
+                                          : SideOrder(financialOrder);
+}
 
 // What each viewer's template holds.
 struct Template {
@@ -48,18 +48,15 @@ const Template& templateOf(ViewerKind k) {
 
 }  // namespace
 
-std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size) {
+std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size) {
   // Edges as the window system counts them: right and bottom lie just outside.
   const int left = main.x(), top = main.y(), right = main.x() + main.width(), bottom = main.y() + main.height();
   const int deskLeft = desk.x(), deskTop = desk.y(), deskRight = desk.x() + desk.width(),
             deskBottom = desk.y() + desk.height();
   const int w = size.width(), h = size.height();
-  auto order = kind == ViewerKind::Stack        ? std::begin(stackOrder)
-               : kind == ViewerKind::Statistics ? std::begin(statisticsOrder)
-                                                : std::begin(financialOrder);
-  for (int i = 0; i < 4; ++i, ++order) {
-    const int d = order->offset;
-    switch (order->side) {
+  for (const SidePlacement& p : order) {
+    const int d = p.offset;
+    switch (p.side) {
       case Side::Right:
         if (deskRight - right > w) return QPoint(right + d, top);
         break;
@@ -75,6 +72,20 @@ std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const 
     }
   }
   return std::nullopt;
+}
+
+std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size) {
+  return placementBeside(orderOf(kind), main, desk, size);
+}
+
+void placeBeside(QWidget& window, const QWidget& main, SideOrder order) {
+  // The frame is the window system's: the window is framed as the calculator is.
+  const QRect mainFrame = main.frameGeometry(), mainClient = main.geometry();
+  const QSize outer =
+      window.size() + QSize(mainFrame.width() - mainClient.width(), mainFrame.height() - mainClient.height());
+  QScreen* screen = main.screen();
+  if (!screen) return;
+  if (const auto at = placementBeside(order, mainFrame, screen->availableGeometry(), outer)) window.move(*at);
 }
 
 RegisterViewer::RegisterViewer(ViewerKind kind, const Calculator& calc, QWidget* mainWindow)
@@ -132,13 +143,7 @@ void RegisterViewer::build() {
 }
 
 void RegisterViewer::place() {
-  if (!mainWindow_) return;
-  // The frame is the window system's: a viewer is framed as the calculator is.
-  const QRect mainFrame = mainWindow_->frameGeometry(), mainClient = mainWindow_->geometry();
-  const QSize outer = size() + QSize(mainFrame.width() - mainClient.width(), mainFrame.height() - mainClient.height());
-  QScreen* screen = mainWindow_->screen();
-  if (!screen) return;
-  if (const auto at = viewerPlacement(kind_, mainFrame, screen->availableGeometry(), outer)) move(*at);
+  if (mainWindow_) placeBeside(*this, *mainWindow_, orderOf(kind_));
 }
 
 QLabel* RegisterViewer::field(int control) const {
@@ -162,17 +167,22 @@ void RegisterViewer::refresh() {
   }
 }
 
-bool RegisterViewer::event(QEvent* event) {
-  if (event->type() != ViewerCommandEvent::type()) return TiledDialog::event(event);
-  switch (static_cast<ViewerCommandEvent*>(event)->id) {
+void handleViewerCommand(const ViewerCommandEvent& command, QDialog& window, QWidget* mainWindow,
+                         const std::function<void()>& refresh) {
+  switch (command.id) {
     case ViewerCommandEvent::refresh: refresh(); break;
     case ViewerCommandEvent::focus:
-      if (mainWindow_) {
-        mainWindow_->activateWindow();
-        mainWindow_->setFocus();
+      if (mainWindow) {
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
       }
       break;
-    case ViewerCommandEvent::close: accept(); break;
+    case ViewerCommandEvent::close: window.accept(); break;
   }
+}
+
+bool RegisterViewer::event(QEvent* event) {
+  if (event->type() != ViewerCommandEvent::type()) return TiledDialog::event(event);
+  handleViewerCommand(static_cast<ViewerCommandEvent&>(*event), *this, mainWindow_, [this] { refresh(); });
   return true;
 }

@@ -5,7 +5,9 @@
 #include <QRect>
 #include <QSize>
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "dialogs/gui/dialog_background.h"
 
@@ -22,11 +24,29 @@ class ViewerCommandEvent : public QEvent {
   int id;
 };
 
+// What a window beside the calculator does with such a command: refresh calls refresh, focus hands
+// the keyboard focus to the main window, close ends the window (as its Encerra button does).
+void handleViewerCommand(const ViewerCommandEvent& command, QDialog& window, QWidget* mainWindow,
+                         const std::function<void()>& refresh);
+
 enum class ViewerKind { Stack, Financial, Statistics };
 
-// Where a viewer of that outer size opens beside the main window's frame: the first position
-// of its row whose test passes within the desktop's available area; none when no test passes.
+// A side of the calculator a window may open on, offset pixels along it; the four sides in the
+// order a window tries them.
+enum class Side { Right, Left, Above, Below };
+struct SidePlacement {
+  Side side;
+  int offset;
+};
+using SideOrder = std::span<const SidePlacement, 4>;
+
+// Where a window of that outer size opens beside the main window's frame: the first placement of
+// its order whose test passes within the desktop's available area; none when no test passes.
+std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size);
+// The same for each viewer, by the order of its kind.
 std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size);
+// Moves window beside main by placementBeside; it stays where it is when no test passes.
+void placeBeside(QWidget& window, const QWidget& main, SideOrder order);
 
 // One of the three modeless windows that show registers beside the keypad. It reads the
 // calculator and changes nothing; it shows the registers again when the main window posts

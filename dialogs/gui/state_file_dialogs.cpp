@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "dialogs/safe_file.h"
 #include "dialogs/state_file.h"
+#include "engine/calculator.h"
 #include "platform/app_paths.h"
 #include "platform/message_box.h"
 #include "resources/gui/ui_text.h"
@@ -19,19 +21,31 @@ QWidget* messageOwner(QWidget* owner) {
   return focus ? focus->window() : owner;
 }
 
-// The chosen file, or an empty text when the user cancelled.
-QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode) {
+// The chosen file, or an empty text when the user cancelled. A save adds suffix to a bare name.
+QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const QStringList& filters = stateFileFilters(),
+                   const QString& suffix = QStringLiteral("FIN")) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   // The texts carry their patterns already; the real patterns stay out of sight.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setNameFilters(stateFileFilters());
-  dialog.selectNameFilter(stateFileFilters().constFirst());
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.constFirst());
   dialog.setDirectory(stateFileFolder());
-  if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(QStringLiteral("FIN"));
+  if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+// Writes until write succeeds or the user declines Retry; false when it was not written.
+template <typename Write>
+bool writeWithRetry(QWidget* owner, const QString& path, Write write) {
+  for (;;) {
+    const StateFileResult r = write();
+    if (r.ok) return true;
+    const std::string message = saveFailureMessage(r.code, QFileInfo(path).fileName().toStdString());
+    if (!askRetry(messageOwner(owner), QString::fromStdString(message))) return false;
+  }
 }
 
 }  // namespace
@@ -49,24 +63,32 @@ QString stateFileFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-void openStateFile(QWidget* owner, Calculator& calc) {
+bool openStateFile(QWidget* owner, Calculator& calc) {
   const QString path = chooseFile(owner, QFileDialog::AcceptOpen);
-  if (!path.isEmpty()) openStateFilePath(owner, calc, path);
+  return !path.isEmpty() && openStateFilePath(owner, calc, path);
 }
 
-void openStateFilePath(QWidget* owner, Calculator& calc, const QString& path) {
+bool openStateFilePath(QWidget* owner, Calculator& calc, const QString& path) {
+  const MachineState before = calc.state();
   std::string message;
-  if (!loadStateFile(calc, path.toStdString(), message) && !message.empty())
-    showFileError(messageOwner(owner), QString::fromStdString(message));
+  if (loadStateFile(calc, path.toStdString(), message)) {
+    calc.recordChange(before, tape_mark::fileOpened, QFileInfo(path).fileName().toStdString());
+    return true;
+  }
+  if (!message.empty()) showFileError(messageOwner(owner), QString::fromStdString(message));
+  return false;
 }
 
 void saveStateFileAs(QWidget* owner, Calculator& calc) {
   const QString path = chooseFile(owner, QFileDialog::AcceptSave);
   if (path.isEmpty()) return;
-  for (;;) {
-    const StateFileResult r = writeStateFile(calc, path.toStdString());
-    if (r.ok) return;
-    const std::string message = saveFailureMessage(r.code, QFileInfo(path).fileName().toStdString());
-    if (!askRetry(messageOwner(owner), QString::fromStdString(message))) return;
-  }
+  writeWithRetry(owner, path, [&] { return writeStateFile(calc, path.toStdString()); });
+}
+
+bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text) {
+  const QString path = chooseFile(owner, QFileDialog::AcceptSave, filters, suffix);
+  return !path.isEmpty() && writeWithRetry(owner, path, [&] {
+    const ReplaceResult r = replaceFile(path.toStdString(), text);
+    return StateFileResult{r.ok, r.ok ? 0 : r.shortWrite ? stateFileError::diskFull : dosErrorCode(r.error), r.error};
+  });
 }

@@ -2,19 +2,24 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class Calculator;
 class QWidget;
 
 // "&Abrir": a state file chosen in the file dialog replaces the machine state; a damaged or
-// foreign file is reported and changes nothing. Nothing is said on success.
-void openStateFile(QWidget* owner, Calculator& calc);
+// foreign file is reported and changes nothing. Nothing is said on success. True when a file was
+// opened: then it is one change to undo, marked on the tape.
+bool openStateFile(QWidget* owner, Calculator& calc);
 // What "&Abrir" does with the file once it is chosen (also for a file handed over by another copy).
-void openStateFilePath(QWidget* owner, Calculator& calc, const QString& path);
+bool openStateFilePath(QWidget* owner, Calculator& calc, const QString& path);
 // "&Gravar como...": the state is written under the name chosen (".FIN" added to a name without
 // an extension, an existing file replaced only after the dialog asked); a failed write offers
 // Retry until it works or the user cancels.
 void saveStateFileAs(QWidget* owner, Calculator& calc);
+// A text file saved as "&Gravar como..." saves a state file (the dialog with these filters, suffix
+// added to a bare name, the file replaced whole, Retry while it fails); false when not saved.
+bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text);
 
 // The two dialogs' filters: Tarvik's files first, then every file.
 QStringList stateFileFilters();

@@ -54,14 +54,15 @@ bool readClipboardNumber(const MachineState& s, Real* value) {
   return ok;
 }
 
-void pasteX(Calculator& calc) {
+bool pasteX(Calculator& calc) {
   Real v = 0;
   MachineState& s = calc.state();
-  if (!readClipboardNumber(s, &v)) return;
+  if (!readClipboardNumber(s, &v)) return false;
   // The number being keyed ends first, as before ENTER: the pasted value is pushed above it
   // and the next digit starts a number of its own.
   if (s.entryState == DigitEntry) s.entryState = Idle;
   liftStack(s);
   s.stackX = v;
   calc.showX();
+  return true;
 }

@@ -19,5 +19,6 @@ void copyXToClipboard(const MachineState& s);
 // the characters of a number in the user's conventions, within the display's range). value,
 // when given, receives the number, or 0 when there is none.
 bool readClipboardNumber(const MachineState& s, Real* value = nullptr);
-// Pushes the clipboard's number onto the stack and shows it; nothing happens when there is none.
-void pasteX(Calculator& calc);
+// Pushes the clipboard's number onto the stack and shows it; nothing happens when there is none
+// (false).
+bool pasteX(Calculator& calc);

@@ -1,0 +1,232 @@
+// Undo and redo through the window (Edit menu, Ctrl+Z), and the paper tape's window.
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dialogs/gui/register_editor.h"
+#include "dialogs/gui/tape_window.h"
+#include "engine/key_tokens.h"
+#include "gui_fixture.h"
+#include "window/accelerators.h"
+#include "window/menus.h"
+#include "dialogs/gui/editor_fields.h"
+
+Q_DECLARE_METATYPE(std::function<void(MainWindow&)>)
+
+namespace {
+
+using Change = std::function<void(MainWindow&)>;
+
+// Clicks the keys of tarvik-cli tokens on the face.
+void keys(MainWindow& w, const char* tokens) {
+  const auto codes = keysOfTokens(splitTokens(tokens));
+  QVERIFY(codes);
+  for (KeyCode k : *codes) gui_test::click(w, k);
+}
+
+QAction* item(MainWindow& w, int id) { return w.menus()->action(id); }
+
+TapeWindow* openTape(MainWindow& w) {
+  w.command(MainWindow::showTapeCommand);
+  return qobject_cast<TapeWindow*>(w.tapeWindow.data());
+}
+
+QStringList rows(const TapeWindow& t) {
+  QStringList out;
+  const QAbstractItemModel* m = t.list()->model();
+  for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
+  return out;
+}
+
+QStringList tapeLines(const PaperTape& tape) {
+  QStringList out;
+  for (std::size_t k = 0; k < tape.size(); ++k) out << QString::fromUtf8(tape.line(k).data(), tape.line(k).size());
+  return out;
+}
+
+}  // namespace
+
+class UndoTapeTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { gui_test::setUpSuite(); }
+
+  // Each kind of change goes back to the exact machine state and display it started from, and
+  // forward again to the state it made.
+  void undoAndRedoRestoreTheExactState_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<Change>("change");
+    QTest::newRow("arithmetic") << "5 ENTER 3" << Change([](MainWindow& w) { keys(w, "+"); });
+    QTest::newRow("STO + 1") << "7 STO 1 2" << Change([](MainWindow& w) { keys(w, "STO + 1"); });
+    QTest::newRow("financial solve") << "12 n 1 i 1000 PV 0 FV" << Change([](MainWindow& w) { keys(w, "PMT"); });
+    QTest::newRow("paste") << "2 ENTER 3" << Change([](MainWindow& w) {
+      QGuiApplication::clipboard()->setText(QStringLiteral("1234.5"));
+      w.command(command::paste);
+    });
+    QTest::newRow("editor's OK") << "4 STO 3" << Change([](MainWindow& w) {
+      gui_test::expectDialog([](QDialog* d) {
+        auto* editor = qobject_cast<RegisterEditor*>(d);
+        QVERIFY(editor);
+        editor->field(13)->setText(QStringLiteral("42"));
+        editor->field(13)->leave();
+        editor->accept();
+      });
+      w.command(2003);
+      QVERIFY(gui_test::expectedDialogs().empty());
+    });
+  }
+  void undoAndRedoRestoreTheExactState() {
+    QFETCH(QString, setup);
+    QFETCH(Change, change);
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    keys(*w, setup.toUtf8().constData());
+    const MachineState before = w->calculator().state();
+    const QString shownBefore = gui_test::displayText(*w);
+    change(*w);
+    const MachineState after = w->calculator().state();
+    const QString shownAfter = gui_test::displayText(*w);
+    QVERIFY(!(after == before));
+    QVERIFY(item(*w, command::undo)->isEnabled());
+    QVERIFY(!item(*w, command::redo)->isEnabled());
+
+    w->command(command::undo);
+    QVERIFY(w->calculator().state() == before);
+    QCOMPARE(gui_test::displayText(*w), shownBefore);
+    QVERIFY(item(*w, command::redo)->isEnabled());
+    w->command(command::redo);
+    QVERIFY(w->calculator().state() == after);
+    QCOMPARE(gui_test::displayText(*w), shownAfter);
+  }
+
+  // A hundred changes can be taken back; then the item is gray and Ctrl+Z only beeps.
+  void hundredLevels() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    QVERIFY(!item(*w, command::undo)->isEnabled());
+    for (int k = 0; k < 60; ++k) keys(*w, "1 +");
+    for (int k = 0; k < 100; ++k) gui_test::type(*w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(double(w->calculator().state().stackX), 10.0);  // 20 of the 120 changes remain
+    QVERIFY(!item(*w, command::undo)->isEnabled());
+    gui_test::type(*w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(double(w->calculator().state().stackX), 10.0);
+    gui_test::type(*w, Qt::Key_Y, Qt::ControlModifier);
+    gui_test::type(*w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(double(w->calculator().state().stackX), 11.0);
+  }
+
+  void aNewKeyDropsTheRedoChain() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    keys(*w, "1 ENTER 2 +");
+    w->command(command::undo);
+    w->command(command::undo);
+    QVERIFY(item(*w, command::redo)->isEnabled());
+    keys(*w, "5");
+    QVERIFY(!item(*w, command::redo)->isEnabled());
+    QCOMPARE(gui_test::displayText(*w), QStringLiteral("5."));
+  }
+
+  // While a program runs the items are gray and Ctrl+Z only stops it; the run is one change.
+  void grayWhileAProgramRuns() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    keys(*w, "P/R 1 + GTO 0 1 P/R 7");
+    const MachineState before = w->calculator().state();
+    keys(*w, "R/S");
+    QVERIFY(!item(*w, command::undo)->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return w->calculator().state().stackX > 20; }));
+    QVERIFY(!item(*w, command::undo)->isEnabled());
+    gui_test::type(*w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->calculator().state().runState, run::stopped);
+    QVERIFY(w->calculator().state().stackX > 20);
+    QVERIFY(item(*w, command::undo)->isEnabled());
+    w->command(command::undo);
+    QVERIFY(w->calculator().state() == before);
+  }
+
+  // The tape's window opens beside the calculator, follows each key, copies, saves and clears.
+  void tapeWindowFollowsTheKeys() {
+    auto w = gui_test::makeWindow(200, 150);
+    QVERIFY(w);
+    TapeWindow* t = openTape(*w);
+    QVERIFY(t);
+    QVERIFY(t->isVisible());
+    QVERIFY(item(*w, MainWindow::showTapeCommand)->isCheckable());
+    const QRect main = w->frameGeometry();
+    QVERIFY(!t->frameGeometry().intersects(main));
+    keys(*w, "12 n 1 i 1000 PV 0 FV PMT");
+    QVERIFY(QTest::qWaitFor([&] { return rows(*t).size() == 6; }));
+    QCOMPARE(rows(*t), tapeLines(w->calculator().tape()));
+    QCOMPARE(rows(*t).last(), QStringLiteral("          -88.85  ="));
+
+    t->findChild<QPushButton*>(QStringLiteral("copy"))->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(w->calculator().tape().text()));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fita"));
+    gui_test::expectDialog([path](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
+      dialog->selectFile(path);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    t->findChild<QPushButton*>(QStringLiteral("save"))->click();
+    QVERIFY(gui_test::expectedDialogs().empty());
+    QFile saved(path + QStringLiteral(".txt"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray::fromStdString(w->calculator().tape().text()));
+
+    t->findChild<QPushButton*>(QStringLiteral("clear"))->click();
+    QVERIFY(rows(*t).isEmpty());
+    QVERIFY(w->calculator().tape().empty());
+    keys(*w, "2 ENTER");
+    QVERIFY(QTest::qWaitFor([&] { return rows(*t).size() == 1; }));
+
+    w->command(MainWindow::showTapeCommand);  // closes it
+    QVERIFY(QTest::qWaitFor([&] { return w->tapeWindow.isNull(); }));
+  }
+
+  // Marks of changes from outside the keys reach the open window; a full tape drops its top line.
+  void fullTapeAndMarks() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    PaperTape& tape = w->calculator().tape();
+    for (std::size_t k = 0; k < PaperTape::maxLines; ++k) tape.append(std::to_string(k), "+");
+    TapeWindow* t = openTape(*w);
+    QVERIFY(t);
+    QCOMPARE(rows(*t).size(), int(PaperTape::maxLines));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+    w->command(command::paste);
+    keys(*w, "ENTER");
+    QVERIFY(QTest::qWaitFor([&] { return rows(*t).last().endsWith(QStringLiteral("ENTER")); }));
+    QCOMPARE(rows(*t).size(), int(PaperTape::maxLines));
+    QCOMPARE(rows(*t), tapeLines(tape));
+    QCOMPARE(rows(*t).at(rows(*t).size() - 2), QStringLiteral("            7.00  -- Colado --"));
+    QCOMPARE(rows(*t).first().trimmed(), QStringLiteral("2  +"));
+  }
+
+  void placement_data() {
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<std::optional<QPoint>>("at");
+    QTest::newRow("left of the calculator") << QRect(300, 300, 400, 300) << std::optional(QPoint(100, 300));
+    QTest::newRow("at the left edge goes right") << QRect(100, 300, 400, 300) << std::optional(QPoint(500, 300));
+    QTest::newRow("across the width goes below") << QRect(0, 300, 1280, 300) << std::optional(QPoint(0, 600));
+  }
+  void placement() {
+    QFETCH(QRect, main);
+    QFETCH(std::optional<QPoint>, at);
+    QCOMPARE(placementBeside(tapePlacementOrder(), main, QRect(0, 0, 1280, 1024), QSize(200, 150)), at);
+  }
+};
+
+QTEST_MAIN(UndoTapeTest)
+#include "undo_tape_test.moc"
