@@ -1,6 +1,7 @@
 #include "dialogs/number_field.h"
 
 #include "dialogs/number_text.h"
+#include "engine/display_control.h"
 #include "engine/formatter.h"
 #include "engine/machine_state.h"
 #include "resources/strings.h"
@@ -34,7 +35,7 @@ bool NumberField::leave(const MachineState& s, const std::string& text) {
   if (!fieldInError && text == entryText(s)) return true;
   Real v = 0;
   if (!parseNumberText(s, text, v)) {
-    rawText = text.substr(0, maxChars);
+    rawText = utf8Prefix(text, maxChars);
     fieldInError = true;
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dialogs/ini_file.h"
+#include "engine/display_control.h"
 #include "resources/strings.h"
 
 namespace {
@@ -32,16 +33,7 @@ int readInteger(const IniFile& ini, const std::string& section, const std::strin
   return static_cast<int>(std::clamp(n, -32768L, 32767L));
 }
 
-// The first maxFaceName characters of a UTF-8 text, never cutting a character in two.
-std::string faceName(const std::string& s) {
-  std::size_t characters = 0, i = 0;
-  for (; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (characters == maxFaceName) break;
-    ++characters;
-  }
-  return s.substr(0, i);
-}
+std::string faceName(const std::string& s) { return utf8Prefix(s, maxFaceName); }
 
 }  // namespace
 

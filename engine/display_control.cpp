@@ -11,6 +11,16 @@ std::size_t utf8Length(const std::string& text) {
   return n;
 }
 
+std::string utf8Prefix(const std::string& text, std::size_t characters) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (n == characters) break;
+    ++n;
+  }
+  return text.substr(0, i);
+}
+
 const std::string& DisplayControl::setText(const std::string& text) {
   // A text of fewer bytes than the limit has fewer characters too: only a long one is counted.
   if (text.size() < maxTextLength || utf8Length(text) < maxTextLength)

@@ -50,3 +50,5 @@ class DisplayControl {
 
 // Number of characters (not bytes) of a UTF-8 text.
 std::size_t utf8Length(const std::string& text);
+// The first characters characters of a UTF-8 text, never cutting a character in two.
+std::string utf8Prefix(const std::string& text, std::size_t characters);

@@ -9,6 +9,7 @@
 
 #include "dialogs/number_field.h"
 #include "dialogs/number_text.h"
+#include "engine/display_control.h"
 #include "engine/machine_state.h"
 
 namespace {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (field.leave(s, text)) {
     const Real kept = field.workingValue;
     if (!field.leave(s, field.entryText(s)) || field.workingValue != kept) __builtin_trap();
-  } else if (field.entryText(s) != text.substr(0, NumberField::maxChars) || field.workingValue != 1) {
+  } else if (field.entryText(s) != utf8Prefix(text, NumberField::maxChars) || field.workingValue != 1) {
     __builtin_trap();
   }
   return 0;

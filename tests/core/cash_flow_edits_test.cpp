@@ -138,6 +138,10 @@ TEST(NumberFieldTest, RefusedTextComesBackAndTheValueStays) {
   EXPECT_EQ(displayFieldText(s, 1234.5L), " 1,234.50 ");
   EXPECT_EQ(rateFieldText(s, 10), " 10.00000 ");
   EXPECT_EQ(fieldErrorText(), "Error");
+  // The field holds 22 characters, not bytes: a refused text of wide characters comes back whole.
+  const std::string euros = "€€€€€€€€€€€€€€€€€€€€€€";
+  EXPECT_FALSE(f.leave(s, euros + "x"));
+  EXPECT_EQ(f.entryText(s), euros);
 }
 
 }  // namespace
