@@ -154,6 +154,21 @@ struct Options {
 
 void complain(const std::string& message) { std::fprintf(stderr, "tarvik-cli: %s\n", message.c_str()); }
 
+// A token as it can be shown in a message: control bytes (a zero would end the message) as \xNN.
+std::string visible(const std::string& token) {
+  std::string out;
+  for (unsigned char c : token) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out;
+}
+
 // Whether everything printed reached standard output: a schedule exported to a full disk must not
 // pass for a finished one.
 bool outputWritten() {
@@ -266,7 +281,9 @@ int main(int argc, char** argv) {
     return outputWritten() ? status::ok : status::output;
   }
   if (!options.keyArguments) {
-    const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    // A key list saved by an editor that marks its files as UTF-8 starts with the byte-order mark.
+    if (input.rfind("\xEF\xBB\xBF", 0) == 0) input.erase(0, 3);
     options.tokens = splitTokens(input);
   }
 
@@ -274,7 +291,7 @@ int main(int argc, char** argv) {
   std::string unknown;
   const auto keys = keysOfTokens(options.tokens, &unknown);
   if (!keys) {
-    complain("unknown token '" + unknown + "'");
+    complain("unknown token '" + visible(unknown) + "'");
     return status::usage;
   }
 
