@@ -1,10 +1,11 @@
 #include "dialogs/gui/tape_window.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,43 +35,52 @@ constexpr int shownColumns = 40, shownLines = 18;
 
 }  // namespace
 
-TapeModel::TapeModel(const PaperTape& tape, QObject* parent)
-    : QAbstractListModel(parent),
-      tape_(tape),
-      first_(tape.appended() - tape.size()),
-      rows_(static_cast<int>(tape.size())) {}
-
-int TapeModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-QVariant TapeModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
-  const std::string_view line = tape_.line(static_cast<std::size_t>(index.row()));
-  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+TapeView::TapeView(const PaperTape& tape, QWidget* parent) : QAbstractScrollArea(parent), tape_(tape) {
+  setFocusPolicy(Qt::NoFocus);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
 }
 
-void TapeModel::sync() {
-  const std::uint64_t appended = tape_.appended(), first = appended - tape_.size();
-  const std::uint64_t shownEnd = first_ + static_cast<std::uint64_t>(rows_);
-  if (first == first_ && appended == shownEnd) return;
-  // Cleared, or none of the rows shown is still on the tape: the rows start again.
-  if (first >= shownEnd || first < first_) {
-    beginResetModel();
-    first_ = first;
-    rows_ = static_cast<int>(tape_.size());
-    endResetModel();
-    return;
+int TapeView::linesFitting() const { return std::max(1, viewport()->height() / fontMetrics().lineSpacing()); }
+
+void TapeView::setRange() {
+  verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(tape_.size()) - linesFitting()));
+  verticalScrollBar()->setPageStep(linesFitting());
+}
+
+void TapeView::follow() {
+  QScrollBar* bar = verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  setRange();
+  // Following the work, unless the user scrolled back to read.
+  if (atEnd) bar->setValue(bar->maximum());
+  viewport()->update();
+}
+
+QStringList TapeView::linesInSight() const {
+  QStringList out;
+  const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
+  for (std::size_t k = first; k < tape_.size() && k < first + static_cast<std::size_t>(linesFitting()); ++k) {
+    const std::string_view line = tape_.line(k);
+    out << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   }
-  if (first > first_) {
-    beginRemoveRows({}, 0, static_cast<int>(first - first_) - 1);
-    rows_ -= static_cast<int>(first - first_);
-    first_ = first;
-    endRemoveRows();
+  return out;
+}
+
+void TapeView::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  p.setPen(palette().color(QPalette::Text));
+  const int step = fontMetrics().lineSpacing(), ascent = fontMetrics().ascent(), x = 2;
+  int y = 0;
+  for (const QString& line : linesInSight()) {
+    p.drawText(x, y + ascent, line);
+    y += step;
   }
-  if (appended > shownEnd) {
-    beginInsertRows({}, rows_, rows_ + static_cast<int>(appended - shownEnd) - 1);
-    rows_ += static_cast<int>(appended - shownEnd);
-    endInsertRows();
-  }
+}
+
+void TapeView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  follow();
 }
 
 TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
@@ -78,8 +88,7 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
                                   Qt::WindowCloseButtonHint),
       calc_(calc),
       mainWindow_(mainWindow),
-      model_(new TapeModel(calc.tape(), this)),
-      list_(new QListView(this)) {
+      view_(new TapeView(calc.tape(), this)) {
   setObjectName(QStringLiteral("tapeWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -87,18 +96,13 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
   setWindowTitle(dialogText(tapeTemplate, 0));
 
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  list_->setObjectName(QStringLiteral("tape"));
-  list_->setAccessibleName(dialogText(tapeTemplate, 0));
-  list_->setFont(fixed);
-  // Every row is one line of the same height: the list lays out 10,000 of them without measuring each.
-  list_->setUniformItemSizes(true);
-  list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setModel(model_);
+  view_->setObjectName(QStringLiteral("tape"));
+  view_->setAccessibleName(dialogText(tapeTemplate, 0));
+  view_->setFont(fixed);
   const QFontMetrics metrics(fixed);
-  list_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * shownColumns +
-                            list_->verticalScrollBar()->sizeHint().width() + 2 * list_->frameWidth(),
-                        metrics.lineSpacing() * shownLines);
+  view_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * shownColumns + 4 +
+                            view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth(),
+                        metrics.lineSpacing() * shownLines + 2 * view_->frameWidth());
 
   auto* buttons = new QHBoxLayout;
   auto button = [&](int control, const char* name) {
@@ -117,10 +121,10 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(list_);
+  layout->addWidget(view_);
   layout->addLayout(buttons);
   adjustSize();
-  list_->scrollToBottom();
+  view_->follow();
   if (mainWindow_) placeBeside(*this, *mainWindow_, tapePlacementOrder());
   // The focus goes back to the calculator once the window is open, as from the viewers.
   QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
@@ -132,14 +136,6 @@ void TapeWindow::requestRefresh() {
   QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::refresh));
 }
 
-void TapeWindow::refresh() {
-  refreshPosted_ = false;
-  QScrollBar* bar = list_->verticalScrollBar();
-  const bool atEnd = bar->value() == bar->maximum();
-  model_->sync();
-  // Following the work, unless the user scrolled back to read.
-  if (atEnd) list_->scrollToBottom();
-}
 
 void TapeWindow::copyTape() { putTextOnClipboard(calc_.tape().text()); }
 
@@ -150,11 +146,14 @@ void TapeWindow::saveTape() {
 
 void TapeWindow::clearTape() {
   calc_.tape().clear();
-  model_->sync();
+  view_->follow();
 }
 
 bool TapeWindow::event(QEvent* event) {
   if (event->type() != ViewerCommandEvent::type()) return TiledDialog::event(event);
-  handleViewerCommand(static_cast<ViewerCommandEvent&>(*event), *this, mainWindow_, [this] { refresh(); });
+  handleViewerCommand(static_cast<ViewerCommandEvent&>(*event), *this, mainWindow_, [this] {
+    refreshPosted_ = false;
+    view_->follow();
+  });
   return true;
 }

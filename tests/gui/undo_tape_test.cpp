@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,12 +38,7 @@ TapeWindow* openTape(MainWindow& w) {
   return qobject_cast<TapeWindow*>(w.tapeWindow.data());
 }
 
-QStringList rows(const TapeWindow& t) {
-  QStringList out;
-  const QAbstractItemModel* m = t.list()->model();
-  for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
-  return out;
-}
+QStringList rows(const TapeWindow& t) { return t.view()->linesInSight(); }
 
 QStringList tapeLines(const PaperTape& tape) {
   QStringList out;
@@ -195,7 +190,8 @@ class UndoTapeTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return w->tapeWindow.isNull(); }));
   }
 
-  // Marks of changes from outside the keys reach the open window; a full tape drops its top line.
+  // Marks of changes from outside the keys reach the open window; a full tape drops its top
+  // line; the window stays at the end unless the user scrolled back.
   void fullTapeAndMarks() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
@@ -203,15 +199,21 @@ class UndoTapeTest : public QObject {
     for (std::size_t k = 0; k < PaperTape::maxLines; ++k) tape.append(std::to_string(k), "+");
     TapeWindow* t = openTape(*w);
     QVERIFY(t);
-    QCOMPARE(rows(*t).size(), int(PaperTape::maxLines));
+    QCOMPARE(rows(*t).last().trimmed(), QStringLiteral("9999  +"));
     QGuiApplication::clipboard()->setText(QStringLiteral("7"));
     w->command(command::paste);
     keys(*w, "ENTER");
     QVERIFY(QTest::qWaitFor([&] { return rows(*t).last().endsWith(QStringLiteral("ENTER")); }));
-    QCOMPARE(rows(*t).size(), int(PaperTape::maxLines));
-    QCOMPARE(rows(*t), tapeLines(tape));
+    const QStringList all = tapeLines(tape);
+    QCOMPARE(all.size(), int(PaperTape::maxLines));
+    QCOMPARE(all.first().trimmed(), QStringLiteral("2  +"));
+    QCOMPARE(rows(*t), all.mid(all.size() - rows(*t).size()));
     QCOMPARE(rows(*t).at(rows(*t).size() - 2), QStringLiteral("            7.00  -- Colado --"));
-    QCOMPARE(rows(*t).first().trimmed(), QStringLiteral("2  +"));
+
+    t->view()->verticalScrollBar()->setValue(0);
+    keys(*w, "ENTER");
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rows(*t).first().trimmed(), QStringLiteral("3  +"));
   }
 
   void placement_data() {
