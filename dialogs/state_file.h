@@ -45,7 +45,7 @@ std::string saveFailureReason(int code);
 std::string saveFailureMessage(int code, const std::string& name);
 
 // "Não pode abrir: path" and its reason, for a file that could not be opened for a load (the
-// window stays silent then; tarvik-cli reports it).
+// autosave at the start stays silent then; an Open the user asked for and tarvik-cli report it).
 std::string openFailureMessage(int systemError, const std::string& path);
 
 // The MS-DOS extended error code that stands for an errno value of a failed create, sync or rename.

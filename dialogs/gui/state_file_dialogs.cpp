@@ -70,12 +70,15 @@ bool openStateFile(QWidget* owner, Calculator& calc) {
 
 bool openStateFilePath(QWidget* owner, Calculator& calc, const QString& path) {
   const MachineState before = calc.state();
-  std::string message;
-  if (loadStateFile(calc, path.toStdString(), message)) {
+  // The user asked for this file: one that cannot be opened is said so, unlike at the start.
+  const StateFileResult r = readStateFile(calc, path.toStdString());
+  if (r.ok) {
     calc.recordChange(before, tape_mark::fileOpened, QFileInfo(path).fileName().toStdString());
     return true;
   }
-  if (!message.empty()) showFileError(messageOwner(owner), QString::fromStdString(message));
+  const std::string message = r.code == 0 ? openFailureMessage(r.systemError, path.toStdString())
+                                          : loadFailureMessage(r.code, path.toStdString());
+  showFileError(messageOwner(owner), QString::fromStdString(message));
   return false;
 }
 

@@ -7,9 +7,10 @@
 class Calculator;
 class QWidget;
 
-// "&Abrir": a state file chosen in the file dialog replaces the machine state; a damaged or
-// foreign file is reported and changes nothing. Nothing is said on success. True when a file was
-// opened: then it is one change to undo, marked on the tape.
+// "&Abrir": a state file chosen in the file dialog replaces the machine state; one that cannot be
+// opened (a pipe, a folder, a missing or unreadable file), a damaged or a foreign file is reported
+// and changes nothing. Nothing is said on success. True when a file was opened: then it is one
+// change to undo, marked on the tape.
 bool openStateFile(QWidget* owner, Calculator& calc);
 // What "&Abrir" does with the file once it is chosen (also for a file handed over by another copy).
 bool openStateFilePath(QWidget* owner, Calculator& calc, const QString& path);

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/ini_file.h"
 #include "dialogs/settings.h"
@@ -250,6 +253,50 @@ class SettingsTest : public QObject {
     other->openStateFile();
     QVERIFY(gui_test::expectedDialogs().empty());
     QCOMPARE(double(other->calculator().state().stackX), 9.0);
+  }
+
+  // A file the user asked to open that cannot be opened is said so, with the reason; the state
+  // stays. (The autosave at the start stays silent for such a file.)
+  void unopenableFileIsReported_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe" << "Accesso negado";
+    QTest::newRow("folder") << "folder" << "Accesso negado";
+    QTest::newRow("missing") << "missing" << "Arquivo não encontrado";
+    QTest::newRow("unreadable") << "unreadable" << "Accesso negado";
+  }
+  void unopenableFileIsReported() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("X.FIN"));
+    if (kind == QLatin1String("pipe")) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("folder")) QVERIFY(QDir().mkpath(path));
+    if (kind == QLatin1String("unreadable")) {
+      if (::geteuid() == 0) QSKIP("the superuser reads every file");
+      writeText(path, stateFileWith("7"));
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    gui_test::typeText(*w, QStringLiteral("5"));
+    gui_test::type(*w, Qt::Key_Return);
+    const bool throughTheMenu = kind == QLatin1String("pipe");
+    if (throughTheMenu) answerFileDialog(path, false);
+    const QString message = QStringLiteral("Não pode abrir: ") + path + QStringLiteral("\nRazão: ") + reason;
+    gui_test::expectDialog([message](QDialog* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QStringLiteral("TARVIK"));
+      QCOMPARE(box->text(), message);
+      box->button(QMessageBox::Ok)->click();
+    });
+    if (throughTheMenu)
+      w->openStateFile();
+    else
+      openStateFilePath(w.get(), w->calculator(), path);
+    QVERIFY(gui_test::expectedDialogs().empty());
+    QCOMPARE(double(w->calculator().state().stackX), 5.0);
   }
 
   // A failed Save As names the file without its folder and the reason, and tries again after
