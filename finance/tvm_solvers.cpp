@@ -22,8 +22,23 @@ Periods splitPeriods(Real n) {
   return p;
 }
 
-// The value of whole payments pmt at rate i with timing s, where v = (1 + i)^-N.
-Real annuityValue(Real pmt, Real i, int s, Real v) { return pmt * (1 + i * s) * checkedDivide(1 - v, i); }
+// v = (1 + i)^-n and the annuity factor (1 - v) / i of whole periods n. A rate near zero goes
+// through log1p and expm1: 1 + i itself keeps only the first digits of such a rate (at 1E-17 a
+// twelve-payment loan's payment came out 0.25 % off, its schedule ending 2.54 from zero).
+struct Discount {
+  Real v, factor;
+};
+Discount discount(Real i, Real n) {
+  if (std::fabs(i) >= 1E-4L) {
+    const Real v = checkedPow(1 + i, -n);
+    return {v, checkedDivide(1 - v, i)};
+  }
+  const Real t = checkResult(-n * std::log1p(i));
+  return {checkedExp(t), checkResult(-std::expm1(t) / i)};
+}
+
+// The value of whole payments pmt at rate i with timing s.
+Real annuityValue(Real pmt, Real i, int s, const Discount& d) { return pmt * (1 + i * s) * d.factor; }
 
 // The zero-rate sums: a rounding residue counts as zero.
 Real negligibleAsZero(Real t) {
@@ -78,24 +93,24 @@ Real solvePMT(Real n, Real i, Real pv, Real fv, int s, int c) {
   const Periods p = splitPeriods(n);
   if (std::fabs(i) < tiny) return std::fabs(p.whole) < tiny ? 0 : withoutNegativeZero(checkedDivide(-(pv + fv), p.whole));
   pv = withOddPeriod(pv, p.fraction, i, c);
-  const Real v = checkedPow(1 + i, -p.whole);
-  return withoutNegativeZero(checkedDivide(-(pv + fv * v), annuityValue(1, i, s, v)));
+  const Discount d = discount(i, p.whole);
+  return withoutNegativeZero(checkedDivide(-(pv + fv * d.v), annuityValue(1, i, s, d)));
 }
 
 Real solveFV(Real n, Real i, Real pv, Real pmt, int s, int c) {
   const Periods p = splitPeriods(n);
   if (std::fabs(i) < tiny) return negligibleAsZero(-(p.whole * pmt + pv));
-  const Real v = checkedPow(1 + i, -p.whole);
-  const Real annuity = annuityValue(pmt, i, s, v);
+  const Discount d = discount(i, p.whole);
+  const Real annuity = annuityValue(pmt, i, s, d);
   pv = withOddPeriod(pv, p.fraction, i, c);
-  return withoutNegativeZero(checkedDivide(-(pv + annuity), v));
+  return withoutNegativeZero(checkedDivide(-(pv + annuity), d.v));
 }
 
 Real solvePV(Real n, Real i, Real pmt, Real fv, int s, int c) {
   const Periods p = splitPeriods(n);
   if (std::fabs(i) < tiny) return negligibleAsZero(-(pmt * p.whole + fv));
-  const Real v = checkedPow(1 + i, -p.whole);
-  Real t = checkResult(annuityValue(pmt, i, s, v) + fv * v);
+  const Discount d = discount(i, p.whole);
+  Real t = checkResult(annuityValue(pmt, i, s, d) + fv * d.v);
   if (std::fabs(p.fraction) > 0.001L) t = checkedDivide(t, withOddPeriod(1, p.fraction, i, c));
   return withoutNegativeZero(-t);
 }

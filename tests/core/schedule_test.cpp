@@ -48,6 +48,19 @@ TEST(Schedule, RowsOfTheTwelvePaymentLoan) {
   EXPECT_NEAR(t.totalInterest, -66.1854641401004881L, 1E-11L);
 }
 
+// Rates just above the zero-rate threshold: the payment is the loan over the term (to the rate's
+// first order), and the loan is paid off, in either timing.
+TEST(Schedule, RatesNearZeroPayTheLoanOff) {
+  for (int s : {0, 1})
+    for (Real i : {1E-17L, 1E-12L, 1E-8L, 5E-5L}) {
+      Schedule t;
+      ASSERT_TRUE(computeSchedule(Loan{12, i, 1000, 0, s}, t));
+      const Real expected = -1000.0L / 12 * (1 + i * (s ? 5.5L : 6.5L));
+      EXPECT_NEAR(t.payment / expected, 1, 1E-15L + 1000 * i * i) << "i " << static_cast<double>(i) << " s " << s;
+      EXPECT_EQ(t.rows[12].balance, 0) << "i " << static_cast<double>(i) << " s " << s;
+    }
+}
+
 TEST(Schedule, BeginModeFirstPaymentIsAllPrincipal) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(loan12(1), t));
