@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -268,6 +267,15 @@ bool scheduleOutput(const MachineState& s, const std::string& kind, std::string&
   return true;
 }
 
+// All of standard input, read in blocks (a character at a time cost more than a key's work).
+std::string standardInput() {
+  std::string input;
+  char block[65536];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, stdin)) > 0) input.append(block, n);
+  return input;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,16 +288,18 @@ int main(int argc, char** argv) {
     std::fputs(helpText().c_str(), stdout);
     return outputWritten() ? status::ok : status::output;
   }
-  if (!options.keyArguments) {
-    std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    // A key list saved by an editor that marks its files as UTF-8 starts with the byte-order mark.
-    if (input.rfind("\xEF\xBB\xBF", 0) == 0) input.erase(0, 3);
-    options.tokens = splitTokens(input);
-  }
-
   // Every token is checked before any key is pressed.
   std::string unknown;
-  const auto keys = keysOfTokens(options.tokens, &unknown);
+  std::optional<std::vector<KeyCode>> keys;
+  if (options.keyArguments) {
+    keys = keysOfTokens(options.tokens, &unknown);
+  } else {
+    const std::string input = standardInput();
+    std::string_view text = input;
+    // A key list saved by an editor that marks its files as UTF-8 starts with the byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    keys = keysOfText(text, &unknown);
+  }
   if (!keys) {
     complain("unknown token '" + visible(unknown) + "'");
     return status::usage;

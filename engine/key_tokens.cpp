@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/key_table.h"
@@ -59,74 +60,123 @@ constexpr bool namesAreUnique() {
 }
 static_assert(namesAreUnique(), "a token names one key");
 
-bool allDigits(const std::string& s, std::size_t from, std::size_t to) {
-  if (from >= to) return false;
-  for (std::size_t k = from; k < to; ++k)
-    if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+// Where the names of each first character begin in sortedTokens (and end, at the next one's).
+constexpr auto firstOfCharacter = [] {
+  std::array<std::uint16_t, 257> at{};
+  std::size_t k = 0;
+  for (int c = 0; c < 256; ++c) {
+    at[c] = static_cast<std::uint16_t>(k);
+    while (k < sortedTokens.size() && static_cast<unsigned char>(sortedTokens[k].name[0]) == c) ++k;
+  }
+  at[256] = static_cast<std::uint16_t>(k);
+  return at;
+}();
+
+const NamedKey* namedKey(std::string_view t) {
+  const unsigned char c = static_cast<unsigned char>(t[0]);
+  for (std::size_t k = firstOfCharacter[c]; k < firstOfCharacter[c + 1]; ++k)
+    if (sortedTokens[k].name == t) return &sortedTokens[k];
+  return nullptr;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!isDigit(c)) return false;
   return true;
 }
 
 // -?(digits[.digits]|.digits)([eE][+-]?digits)?
-std::optional<std::vector<KeyCode>> keysOfNumber(const std::string& t) {
-  std::size_t pos = 0;
-  const bool negative = !t.empty() && t[0] == '-';
-  if (negative) pos = 1;
-  std::size_t mantEnd = t.find_first_of("eE", pos);
-  if (mantEnd == std::string::npos) mantEnd = t.size();
-  const std::string mant = t.substr(pos, mantEnd - pos);
+bool appendKeysOfNumber(std::string_view t, std::vector<KeyCode>& keys) {
+  const std::size_t before = keys.size();
+  const bool negative = t[0] == '-';
+  if (negative) t.remove_prefix(1);
+  std::size_t mantEnd = t.find_first_of("eE");
+  if (mantEnd == std::string_view::npos) mantEnd = t.size();
+  const std::string_view mant = t.substr(0, mantEnd);
   const std::size_t point = mant.find('.');
   bool hasDigit = false;
   for (std::size_t k = 0; k < mant.size(); ++k) {
     if (k == point) continue;
-    if (!std::isdigit(static_cast<unsigned char>(mant[k]))) return std::nullopt;
+    if (!isDigit(mant[k])) return false;
     hasDigit = true;
   }
-  if (!hasDigit) return std::nullopt;
+  if (!hasDigit) return false;
 
-  std::vector<KeyCode> keys;
   for (char c : mant) keys.push_back(c == '.' ? key::point : keyOfDigit(c - '0'));
   if (negative) keys.push_back(key::chs);
   if (mantEnd < t.size()) {
-    std::size_t e = mantEnd + 1;
+    std::string_view exponent = t.substr(mantEnd + 1);
     bool negExp = false;
-    if (e < t.size() && (t[e] == '+' || t[e] == '-')) negExp = t[e++] == '-';
-    if (!allDigits(t, e, t.size())) return std::nullopt;
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+      negExp = exponent[0] == '-';
+      exponent.remove_prefix(1);
+    }
+    if (!allDigits(exponent)) {
+      keys.resize(before);
+      return false;
+    }
     keys.push_back(key::eex);
-    for (std::size_t k = e; k < t.size(); ++k) keys.push_back(keyOfDigit(t[k] - '0'));
+    for (char c : exponent) keys.push_back(keyOfDigit(c - '0'));
     if (negExp) keys.push_back(key::chs);
   }
-  return keys;
+  return true;
 }
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
+bool appendKeysOfToken(std::string_view t, std::vector<KeyCode>& keys) {
+  if (t.empty()) return false;
+  if (const NamedKey* k = namedKey(t)) {
+    if (k->prefix != 0) keys.push_back(k->prefix);
+    keys.push_back(k->code);
+    return true;
+  }
+  if (t.size() == 3 && t[0] == '#' && allDigits(t.substr(1))) {
+    const int code = (t[1] - '0') * 10 + (t[2] - '0');
+    if (code < 10 || code > 49) return false;
+    keys.push_back(code);
+    return true;
+  }
+  return appendKeysOfNumber(t, keys);
+}
+
 std::optional<std::vector<KeyCode>> keysOfToken(const std::string& token) {
-  const std::string_view t = token;
-  const auto* it = std::lower_bound(sortedTokens.begin(), sortedTokens.end(), t,
-                                    [](const NamedKey& k, std::string_view name) { return k.name < name; });
-  if (it != sortedTokens.end() && it->name == t) {
-    if (it->prefix == 0) return std::vector<KeyCode>{it->code};
-    return std::vector<KeyCode>{it->prefix, it->code};
-  }
-  if (token.size() == 3 && token[0] == '#' && allDigits(token, 1, 3)) {
-    const int code = std::stoi(token.substr(1));
-    if (code >= 10 && code <= 49) return std::vector<KeyCode>{code};
-    return std::nullopt;
-  }
-  return keysOfNumber(token);
+  std::vector<KeyCode> keys;
+  if (!appendKeysOfToken(token, keys)) return std::nullopt;
+  return keys;
 }
 
 std::optional<std::vector<KeyCode>> keysOfTokens(const std::vector<std::string>& tokens, std::string* unknown) {
   std::vector<KeyCode> keys;
   for (const std::string& t : tokens) {
-    const auto k = keysOfToken(t);
-    if (!k) {
+    if (!appendKeysOfToken(t, keys)) {
       if (unknown) *unknown = t;
       return std::nullopt;
     }
-    keys.insert(keys.end(), k->begin(), k->end());
   }
   return keys;
+}
+
+std::optional<std::vector<KeyCode>> keysOfText(std::string_view text, std::string* unknown) {
+  std::vector<KeyCode> keys;
+  keys.reserve(text.size() / 2);
+  std::size_t at = 0;
+  while (true) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    if (at == text.size()) return keys;
+    const std::size_t from = at;
+    while (at < text.size() && !isBlank(text[at])) ++at;
+    const std::string_view token = text.substr(from, at - from);
+    if (!appendKeysOfToken(token, keys)) {
+      if (unknown) *unknown = std::string(token);
+      return std::nullopt;
+    }
+  }
 }
 
 std::vector<std::string> splitTokens(const std::string& text) {

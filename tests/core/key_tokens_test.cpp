@@ -98,3 +98,18 @@ TEST(KeyTokens, SplitAtAnyWhiteSpace) {
 }
 
 }  // namespace
+
+// Standard input is split where it stands: the same keys as token by token, the same unknown token.
+TEST(KeyTokens, TextGivesTheKeysOfItsTokens) {
+  for (const char* text : {"", " \t\n", "12 n 1 i 1000 PV", "\t-1.5e-12\r\nENTER  ×\n", "FIX4 x<>y #49 BS ",
+                           "1 2 foo 3", "1e+ 5", "5 ENTER 3 -\n1,5"}) {
+    std::string unknownOfText = "-", unknownOfTokens = "-";
+    const auto ofText = keysOfText(text, &unknownOfText);
+    const auto ofTokens = keysOfTokens(splitTokens(text), &unknownOfTokens);
+    EXPECT_EQ(ofText, ofTokens) << "[" << text << "]";
+    EXPECT_EQ(unknownOfText, unknownOfTokens) << "[" << text << "]";
+  }
+  std::string unknown;
+  EXPECT_FALSE(keysOfText("1 2 foo 3", &unknown).has_value());
+  EXPECT_EQ(unknown, "foo");
+}
