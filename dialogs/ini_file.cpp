@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dialogs/safe_file.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -83,12 +84,12 @@ bool IniFile::load() {
     if (n < 0) return refuse(path_, std::strerror(errno));
     if (n == 0) break;
     all.append(buf, static_cast<std::size_t>(n));
-    if (all.size() > static_cast<std::size_t>(maxFileSize)) return refuse(path_, "larger than 1 MB");
+    if (all.size() > static_cast<std::size_t>(maxFileSize)) return refuse(path_, loadText(textId(11041)).c_str());
   }
   for (std::size_t start = 0; start < all.size();) {
     const std::size_t end = std::min(all.find('\n', start), all.size());
     const std::size_t length = end - start - (end > start && all[end - 1] == '\r' ? 1 : 0);
-    if (length > maxLineLength) return refuse(path_, "a line longer than 4096 characters");
+    if (length > maxLineLength) return refuse(path_, loadText(textId(11042)).c_str());
     start = end + 1;
   }
   parse(all);
@@ -102,7 +103,7 @@ bool IniFile::refuse(const std::string& path, const char* why) {
   static std::set<std::string> told;
   const std::lock_guard<std::mutex> hold(toldLock);
   if (told.insert(path).second)
-    std::fprintf(stderr, "tarvik: %s not read (%s): the defaults apply and it is not written\n", path.c_str(), why);
+    std::fprintf(stderr, "%s\n", formatText(textId(11040), {path, why}).c_str());
   return false;
 }
 

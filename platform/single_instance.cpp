@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "resources/strings.h"
+
 namespace {
 // The first copy must answer within this; after it, a later copy runs.
 constexpr int answerTimeout = 1000;
@@ -128,7 +130,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
 bool SingleInstance::claim(const QString& fileToOpen) {
   if (name_.isEmpty()) {
     // Nowhere safe to listen (another user holds the fallback folder): run unguarded.
-    std::fputs("tarvik: no private runtime folder; the single-instance guard is off\n", stderr);
+    std::fprintf(stderr, "%s\n", loadText(textId(11043)).c_str());
     return true;
   }
   // Copies started together claim one after the other: without this, both could find nobody

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/ini_file.h"
+#include "resources/gui/ui_text.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ NumberConventions readNumberConventions(const QString& settingsFile, const Numbe
   }
 
   if (!refused.isEmpty())
-    n.problem = QStringLiteral(
-                    "%1: [intl] %2 ignored: a separator is one character, neither a digit, a sign nor E (nor a blank "
-                    "for decimals), and differs from the other; a currency sign has no digit or sign. Numbers use "
-                    "\"%3\" for thousands, "
-                    "\"%4\" for decimals and \"%5\" for the currency.")
-                    .arg(settingsFile, refused.join(QStringLiteral(", ")), QString(QLatin1Char(n.thousands)),
-                         QString(QLatin1Char(n.decimal)), QString::fromStdString(n.currency));
+    n.problem = uiText(textId(11044), {settingsFile.toStdString(), refused.join(QStringLiteral(", ")).toStdString(),
+                                       std::string(1, n.thousands), std::string(1, n.decimal), n.currency});
   return n;
 }
