@@ -128,7 +128,8 @@ std::string IniFile::text() const {
 
 bool IniFile::save() const {
   if (refused_) return false;
-  return replaceFile(path_, text()).ok;
+  // The settings are the user's alone.
+  return replaceFile(path_, text(), NewFileMode::ownerOnly).ok;
 }
 
 long IniFile::sectionLine(const std::string& section) const {

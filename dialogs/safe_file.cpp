@@ -99,10 +99,10 @@ bool writeAll(int fd, const std::string& text, int& error) {
   return true;
 }
 
-mode_t createMode() {
+mode_t createMode(NewFileMode mode) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return (mode == NewFileMode::ownerOnly ? 0600 : 0666) & ~mask;
 }
 
 ReplaceResult failed(int error) { return {false, false, error}; }
@@ -135,7 +135,7 @@ int openRegularFile(const std::string& path) {
   return fd;
 }
 
-ReplaceResult replaceFile(const std::string& path, const std::string& text) {
+ReplaceResult replaceFile(const std::string& path, const std::string& text, NewFileMode mode) {
   std::string target;
   bool exists = false;
   struct stat old {};
@@ -159,7 +159,7 @@ ReplaceResult replaceFile(const std::string& path, const std::string& text) {
   if (!writeAll(fd.get(), text, error)) return abandon({false, true, error});
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)::fchown(fd.get(), old.st_uid, old.st_gid);  // keeps the owner where we may (root)
-  if (::fchmod(fd.get(), exists ? (old.st_mode & 0777) : createMode()) != 0) return abandon(failed(errno));
+  if (::fchmod(fd.get(), exists ? (old.st_mode & 0777) : createMode(mode)) != 0) return abandon(failed(errno));
   if (::fsync(fd.get()) != 0) return abandon(failed(errno));
   if (fd.close() != 0) return abandon(failed(errno));
   if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(failed(errno));

@@ -15,6 +15,10 @@
 // else (EISDIR for a folder, EACCES for a pipe, a device or a socket, or a link refused as above).
 int openRegularFile(const std::string& path);
 
+// Who may read a file that replaceFile creates: the user's umask decides, or the user alone (the
+// program's own settings and state). A file that exists keeps its mode either way.
+enum class NewFileMode { usual, ownerOnly };
+
 struct ReplaceResult {
   bool ok = false;
   bool shortWrite = false;  // a write took fewer bytes than asked (a full disk)
@@ -23,9 +27,9 @@ struct ReplaceResult {
 
 // Replaces the file at path (or the file its links name, created when a link dangles) by text:
 // a fresh temporary beside it, created 0600, written, given the old file's mode (or the mode a
-// plain create gives), synced and renamed over it. Either the old file or the whole new one
+// plain create gives, 0600 at most for ownerOnly), synced and renamed over it. Either the old file or the whole new one
 // stays; a folder, a pipe or a device is refused and left alone.
-ReplaceResult replaceFile(const std::string& path, const std::string& text);
+ReplaceResult replaceFile(const std::string& path, const std::string& text, NewFileMode mode = NewFileMode::usual);
 
 // A file descriptor closed when it goes.
 class FileDescriptor {

@@ -223,9 +223,9 @@ int dosErrorCode(int e) {
   }
 }
 
-StateFileResult writeStateFile(Calculator& calc, const std::string& path) {
+StateFileResult writeStateFile(Calculator& calc, const std::string& path, NewFileMode mode) {
   const int modes = calc.window().readModes() & savedModes;
-  const ReplaceResult r = replaceFile(path, stateFileText(calc.state(), modes));
+  const ReplaceResult r = replaceFile(path, stateFileText(calc.state(), modes), mode);
   if (r.ok) return {true, 0, 0};
   return r.shortWrite ? failure(stateFileError::diskFull, r.error) : systemFailure(r.error);
 }

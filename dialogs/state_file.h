@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dialogs/safe_file.h"
+
 class Calculator;
 
 // The program's name in state-file headers. tarvik-cli and the window both use it, so their
@@ -24,8 +26,8 @@ struct StateFileResult {
 };
 
 // Writes the persistent machine state as the 157-line text file. The old file at path stays
-// as it was unless every line reached the disk.
-StateFileResult writeStateFile(Calculator& calc, const std::string& path);
+// as it was unless every line reached the disk. A new file's mode as replaceFile gives it.
+StateFileResult writeStateFile(Calculator& calc, const std::string& path, NewFileMode mode = NewFileMode::usual);
 
 // Reads a state file. The machine state changes only when the whole file is good; then the
 // modes are set through setAnnunciators and X is shown.

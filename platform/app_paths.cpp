@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -10,7 +11,12 @@
 
 QString configFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  QDir().mkpath(dir);
+  // Made for the user alone: other users of the machine must not read the financial state. A
+  // folder that is there keeps its mode.
+  if (!QFileInfo::exists(dir)) {
+    QDir().mkpath(QFileInfo(dir).path());
+    QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
   return dir;
 }
 

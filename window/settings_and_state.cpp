@@ -48,7 +48,7 @@ void saveSettingsAndState(MainWindow& window) {
 
   const QString autosave = autosaveFilePath();
   for (;;) {
-    const StateFileResult r = writeStateFile(window.calculator(), autosave.toStdString());
+    const StateFileResult r = writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly);
     if (r.ok) break;
     const QString message = QString::fromStdString(saveFailureMessage(r.code, autosave.toStdString()));
     if (!askRetry(QApplication::focusWidget(), message)) break;

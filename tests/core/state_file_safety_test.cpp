@@ -84,8 +84,13 @@ TEST_F(StateFileSafety, TemporaryIsPrivateUntilItHasTheTargetsMode) {
   const struct {
     const char* name;
     mode_t before;  // 0: no file yet
+    NewFileMode mode;
     mode_t after;
-  } cases[] = {{"private.fin", 0600, 0600}, {"group.fin", 0640, 0640}, {"new.fin", 0, 0666}};
+  } cases[] = {{"private.fin", 0600, NewFileMode::usual, 0600},
+               {"group.fin", 0640, NewFileMode::usual, 0640},
+               {"new.fin", 0, NewFileMode::usual, 0666},
+               {"own.fin", 0, NewFileMode::ownerOnly, 0600},
+               {"shared.fin", 0644, NewFileMode::ownerOnly, 0644}};
   for (const auto& c : cases) {
     const fs::path p = dir / c.name;
     if (c.before) {
@@ -93,12 +98,12 @@ TEST_F(StateFileSafety, TemporaryIsPrivateUntilItHasTheTargetsMode) {
       ASSERT_EQ(::chmod(p.c_str(), c.before), 0);
     }
     modesBeforeChmod.clear();
-    EXPECT_TRUE(writeStateFile(w.calculator(), p).ok) << c.name;
+    EXPECT_TRUE(writeStateFile(w.calculator(), p, c.mode).ok) << c.name;
     EXPECT_EQ(modesBeforeChmod, std::vector<mode_t>{0600}) << c.name;
     EXPECT_EQ(modeOf(p), c.after) << c.name;
   }
   ::umask(savedMask);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2 + 3);  // no temporary left
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2 + 5);  // no temporary left
 }
 
 // Where a link may lead a save: the rule of the kernel's protected_symlinks, applied to every link

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -253,6 +255,27 @@ class SettingsTest : public QObject {
     other->openStateFile();
     QVERIFY(gui_test::expectedDialogs().empty());
     QCOMPARE(double(other->calculator().state().stackX), 9.0);
+  }
+
+  // The settings folder, TARVIK.INI and TARVIK.FIN made for the user alone, whatever the umask
+  // lets others have; files that are there keep their mode.
+  void ownFilesAreTheUsersAlone() {
+    const auto restoreMask = qScopeGuard([mask = ::umask(022)] { ::umask(mask); });
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QVERIFY(QDir(folder).removeRecursively());
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    saveSettingsAndState(*w);
+    const auto mode = [](const QString& path) {
+      struct stat info {};
+      return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    QCOMPARE(mode(folder), 0700);
+    QCOMPARE(mode(settingsFilePath()), 0600);
+    QCOMPARE(mode(autosaveFilePath()), 0600);
+    QVERIFY(::chmod(QFile::encodeName(settingsFilePath()).constData(), 0640) == 0);
+    saveSettingsAndState(*w);
+    QCOMPARE(mode(settingsFilePath()), 0640);
   }
 
   // A file the user asked to open that cannot be opened is said so, with the reason; the state
