@@ -108,9 +108,9 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void sendKeyCommand(KeyCode code) override;
   void repaintDisplay() override;
 
-  // The menu commands of the viewers and the about box.
+  // The menu commands of the viewers and the paper tape.
   static constexpr int showStatisticsCommand = 7002, showStackCommand = 7003, showFinancialCommand = 7004,
-                       aboutCommand = 6004, showTapeCommand = 7005;
+                       showTapeCommand = 7005;
 
   // The pressed look of a key from the keyboard lasts this long.
   static constexpr int keyboardPressMs = 50;
