@@ -14,9 +14,16 @@ constexpr bool hardwareFloatingPoint = false;
 constexpr bool hardwareFloatingPoint = true;
 #endif
 
+// part * 100 / whole in 128 bits, at most 100: a limit set near 2^64 (a file limit short of
+// infinity, a volume reported as exabytes) must not wrap round to a wrong percentage.
+int percentOf(std::uint64_t part, std::uint64_t whole) {
+  const unsigned __int128 percent = static_cast<unsigned __int128>(part) * 100 / whole;
+  return percent > 100 ? 100 : static_cast<int>(percent);
+}
+
 int freePercent(std::uint64_t used, std::uint64_t limit) {
   if (limit == 0 || used >= limit) return 0;
-  return static_cast<int>((limit - used) * 100 / limit);
+  return percentOf(limit - used, limit);
 }
 
 std::uint64_t availableMemory() {
@@ -53,7 +60,9 @@ MachineFacts readMachineFacts() {
   const QStorageInfo volume(QDir::currentPath());
   f.volume = volume.rootPath();
   const qint64 total = volume.bytesTotal(), available = volume.bytesAvailable();
-  f.volumeFreePercent = total > 0 && available >= 0 ? static_cast<int>(available * 100 / total) : 0;
+  f.volumeFreePercent = total > 0 && available >= 0 ? percentOf(static_cast<std::uint64_t>(available),
+                                                                 static_cast<std::uint64_t>(total))
+                                                     : 0;
   f.filesFreePercent = filesFree();
   f.mappingsFreePercent = mappingsFree();
   return f;
