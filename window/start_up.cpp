@@ -16,7 +16,7 @@
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
-#include "resources/strings.h"
+#include "resources/gui/ui_text.h"
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
 #include "window/main_window.h"
@@ -150,11 +150,6 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
 
 namespace {
 
-QString text(int number) { return QString::fromStdString(loadText(number)); }
-
-// A text of the table with its one "%s" filled in.
-QString text(int number, const QString& argument) { return text(number).replace(QStringLiteral("%s"), argument); }
-
 const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
 const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
 
@@ -199,8 +194,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 QString commandLineHelp(const QString& program) {
-  return text(11030, program) + QStringLiteral("\n\n") + text(11031) + QStringLiteral("\n\n") + text(11036) +
-         QStringLiteral("\n  -h, --help     ") + text(11032) + QStringLiteral("\n  -v, --version  ") + text(11033) +
+  return uiText(11030, {program.toStdString()}) + QStringLiteral("\n\n") + uiText(11031) + QStringLiteral("\n\n") + uiText(11036) +
+         QStringLiteral("\n  -h, --help     ") + uiText(11032) + QStringLiteral("\n  -v, --version  ") + uiText(11033) +
          QLatin1Char('\n');
 }
 
@@ -221,8 +216,8 @@ int runTarvik(int argc, char** argv) {
       return 0;
     case CommandLine::UnknownOption:
       std::fprintf(stderr, "%s: %s\n%s\n", name.toLocal8Bit().constData(),
-                   text(11034, line.unknownOption).toLocal8Bit().constData(),
-                   text(11035, name).toLocal8Bit().constData());
+                   uiText(11034, {line.unknownOption.toStdString()}).toLocal8Bit().constData(),
+                   uiText(11035, {name.toStdString()}).toLocal8Bit().constData());
       return 2;
     case CommandLine::Run:
       break;
