@@ -112,9 +112,16 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
     buttons->addWidget(b);
     return b;
   };
-  connect(button(copyButton, "copy"), &QPushButton::clicked, this, &TapeWindow::copyTape);
-  connect(button(saveButton, "save"), &QPushButton::clicked, this, &TapeWindow::saveTape);
-  connect(button(clearButton, "clear"), &QPushButton::clicked, this, &TapeWindow::clearTape);
+  // Each command hands the keyboard back to the calculator, so the keys go on at once.
+  auto act = [this](QPushButton* b, void (TapeWindow::*command)()) {
+    connect(b, &QPushButton::clicked, this, [this, command] {
+      (this->*command)();
+      QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
+    });
+  };
+  act(button(copyButton, "copy"), &TapeWindow::copyTape);
+  act(button(saveButton, "save"), &TapeWindow::saveTape);
+  act(button(clearButton, "clear"), &TapeWindow::clearTape);
   buttons->addStretch();
   QPushButton* close = button(1, "close");
   close->setDefault(true);
