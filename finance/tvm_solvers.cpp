@@ -57,9 +57,12 @@ Real exactPeriods(Real i, Real pv, Real pmt, Real fv, int s) {
     pv = -pv, pmt = -pmt, fv = -fv;
   }
   const Real timing = i * s * pmt;
-  const Real high = checkedLog(fv * i - pmt - timing);
-  const Real low = checkedLog(-pv * i - pmt - timing);
-  return checkedDivide(high - low, checkedLog(1 + i));
+  const Real high = fv * i - pmt - timing, low = -pv * i - pmt - timing;
+  // Near a zero rate the two logarithms nearly cancel and 1 + i keeps only the first digits of
+  // the rate (at 1E-17, twelve payments came out as 13): the same quotient from log1p.
+  if (std::fabs(i) < 1E-4L && high > 0 && low > 0)
+    return checkedDivide(checkResult(std::log1p(checkedDivide((fv + pv) * i, low))), std::log1p(i));
+  return checkedDivide(checkedLog(high) - checkedLog(low), checkedLog(1 + i));
 }
 
 Real solveN(Real i, Real pv, Real pmt, Real fv, int s) {
