@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/ini_file.h"
 #include "dialogs/state_file.h"
 #include "platform/app_paths.h"
@@ -47,12 +48,9 @@ void saveSettingsAndState(MainWindow& window) {
   ini.save();
 
   const QString autosave = autosaveFilePath();
-  for (;;) {
-    const StateFileResult r = writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly);
-    if (r.ok) break;
-    const QString message = QString::fromStdString(saveFailureMessage(r.code, autosave.toStdString()));
-    if (!askRetry(QApplication::focusWidget(), message)) break;
-  }
+  writeWithRetry(nullptr, autosave, [&] {
+    return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly);
+  });
   window.stateModified = false;
 }
 

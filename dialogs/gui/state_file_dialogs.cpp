@@ -37,18 +37,16 @@ QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const QStringLi
   return dialog.selectedFiles().constFirst();
 }
 
-// Writes until write succeeds or the user declines Retry; false when it was not written.
-template <typename Write>
-bool writeWithRetry(QWidget* owner, const QString& path, Write write) {
+}  // namespace
+
+bool writeWithRetry(QWidget* owner, const QString& shownName, const std::function<StateFileResult()>& write) {
   for (;;) {
     const StateFileResult r = write();
     if (r.ok) return true;
-    const std::string message = saveFailureMessage(r.code, QFileInfo(path).fileName().toStdString());
+    const std::string message = saveFailureMessage(r.code, shownName.toStdString());
     if (!askRetry(messageOwner(owner), QString::fromStdString(message))) return false;
   }
 }
-
-}  // namespace
 
 QStringList stateFileFilters() {
   // Names are matched without regard to case; "All Files" shows the files without an extension too.
@@ -85,12 +83,12 @@ bool openStateFilePath(QWidget* owner, Calculator& calc, const QString& path) {
 void saveStateFileAs(QWidget* owner, Calculator& calc) {
   const QString path = chooseFile(owner, QFileDialog::AcceptSave);
   if (path.isEmpty()) return;
-  writeWithRetry(owner, path, [&] { return writeStateFile(calc, path.toStdString()); });
+  writeWithRetry(owner, QFileInfo(path).fileName(), [&] { return writeStateFile(calc, path.toStdString()); });
 }
 
 bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text) {
   const QString path = chooseFile(owner, QFileDialog::AcceptSave, filters, suffix);
-  return !path.isEmpty() && writeWithRetry(owner, path, [&] {
+  return !path.isEmpty() && writeWithRetry(owner, QFileInfo(path).fileName(), [&] {
     const ReplaceResult r = replaceFile(path.toStdString(), text);
     return StateFileResult{r.ok, r.ok ? 0 : r.shortWrite ? stateFileError::diskFull : dosErrorCode(r.error), r.error};
   });

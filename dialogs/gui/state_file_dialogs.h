@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
+
+#include "dialogs/state_file.h"
 
 class Calculator;
 class QWidget;
@@ -21,6 +24,10 @@ void saveStateFileAs(QWidget* owner, Calculator& calc);
 // A text file saved as "&Gravar como..." saves a state file (the dialog with these filters, suffix
 // added to a bare name, the file replaced whole, Retry while it fails); false when not saved.
 bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text);
+
+// Writes until write succeeds or the user declines Retry, each failure told with shownName (the
+// message box belongs to the window that has the focus, else owner); false when not written.
+bool writeWithRetry(QWidget* owner, const QString& shownName, const std::function<StateFileResult()>& write);
 
 // The two dialogs' filters: Tarvik's files first, then every file.
 QStringList stateFileFilters();
