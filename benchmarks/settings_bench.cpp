@@ -1,11 +1,15 @@
 // What the settings add to every start: reading TARVIK.INI and the autosave TARVIK.FIN into a
-// new window, and listening for the session's end and the suspend; and the save at the end.
+// new window, listening for the session's end and the suspend, and Qt's own translation; and the
+// save at the end.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
+#include "platform/qt_translations.h"
 #include "platform/session_notices.h"
 #include "window/main_window.h"
 #include "window/settings_and_state.h"
@@ -53,8 +57,21 @@ void writeSettingsAndAutosave(benchmark::State& state) {
   for (auto _ : state) saveSettingsAndState(w);
 }
 
+// Qt's own translation for a Brazilian user, read at every start.
+void loadQtTranslationsForBrazil(benchmark::State& state) {
+  for (auto _ : state) {
+    QTranslator translator;
+    if (!loadQtTranslations(translator, QLocale(QLocale::Portuguese, QLocale::Brazil))) {
+      state.SkipWithError("no Qt translation for pt_BR on this system");
+      return;
+    }
+    benchmark::DoNotOptimize(translator.isEmpty());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(loadQtTranslationsForBrazil)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readSettingsAndAutosave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(listenToTheSession)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeSettingsAndAutosave)->Unit(benchmark::kMicrosecond);

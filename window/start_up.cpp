@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QWindow>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "dialogs/gui/splash_window.h"
 #include "dialogs/state_file.h"
 #include "platform/message_box.h"
+#include "platform/qt_translations.h"
 #include "platform/single_instance.h"
 #include "resources/gui/ui_text.h"
 #include "window/face_widget.h"
@@ -42,6 +44,8 @@ void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("tarvik"));
   QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
+  // Qt's own dialogs and message box buttons in the user's language.
+  installQtTranslations(QLocale::system());
 }
 
 namespace {

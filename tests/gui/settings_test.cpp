@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -19,6 +21,7 @@
 #include "engine/headless_window.h"
 #include "gui_fixture.h"
 #include "platform/app_paths.h"
+#include "platform/qt_translations.h"
 #include "window/settings_and_state.h"
 
 Q_DECLARE_METATYPE(Placement)
@@ -345,6 +348,33 @@ class SettingsTest : public QObject {
     w->saveStateFileAs();
     QVERIFY(gui_test::expectedDialogs().empty());
     QCOMPARE(readText(target).count('\n'), 157);
+  }
+
+  // Qt's own dialogs speak the user's language when the system has Qt's translation for it, and
+  // stay in English for the C locale. Last: the texts of the tests before are Qt's English.
+  void qtDialogsSpeakTheUsersLanguage_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QStringList>("texts");  // Cancel, "Look in:", "File name:"
+    QTest::newRow("C") << QLocale::c() << false << QStringList{"Cancel", "Look in:", "File name:"};
+    QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << true
+                           << QStringList{"Cancelar", "Procurar em:", "Nome do arquivo:"};
+  }
+  void qtDialogsSpeakTheUsersLanguage() {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, translated);
+    QFETCH(QStringList, texts);
+    QCOMPARE(installQtTranslations(locale), translated);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("TARVIK"), QString(), QMessageBox::Retry | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), texts[0]);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto label = [&dialog](const char* name) {
+      auto* l = dialog.findChild<QLabel*>(QLatin1String(name));
+      return l ? l->text().remove(QLatin1Char('&')) : QString();
+    };
+    QCOMPARE(label("lookInLabel"), texts[1]);
+    QCOMPARE(label("fileNameLabel"), texts[2]);
   }
 };
 
