@@ -198,14 +198,17 @@ class HelpTest : public QObject {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("notFound");
-    QTest::newRow("one word") << "valor presente" << "ctx-13" << "ctx-17";
-    QTest::newRow("accents ignored") << "AMORTIZACAO" << "ctx-7001" << "ctx-17";
-    QTest::newRow("no topic") << "xylofone" << "" << "ctx-index";
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("one word") << "valor presente" << "ctx-13" << "ctx-17" << "Tópicos com \"valor presente\":";
+    QTest::newRow("accents ignored") << "AMORTIZACAO" << "ctx-7001" << "ctx-17" << "Tópicos com \"AMORTIZACAO\":";
+    QTest::newRow("no topic") << "xylofone" << "" << "ctx-index" << "Nenhum tópico contém \"xylofone\"";
+    QTest::newRow("format in the query") << "%s%i" << "" << "ctx-index" << "Nenhum tópico contém \"%s%i\"";
   }
   void searchFindsWords() {
     QFETCH(QString, query);
     QFETCH(QString, found);
     QFETCH(QString, notFound);
+    QFETCH(QString, heading);
     Calc c;
     c.w->showHelp(0, 6001);
     HelpViewer* v = c.viewer();
@@ -219,6 +222,7 @@ class HelpTest : public QObject {
     QVERIFY(!listed.contains(notFound));
     QCOMPARE(listed.isEmpty(), found.isEmpty());
     const QString page = v->browser()->toPlainText();
+    QVERIFY2(page.startsWith(heading), qPrintable(page.left(80)));
     if (!found.isEmpty()) {
       const HelpFile& file = v->helpFile();
       QVERIFY(page.contains(file.topics()[file.topicOf(found)].title));
