@@ -147,7 +147,7 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   p.window = std::move(window);
   if (splash) {
     p.splash = splash.release();
-    p.splash->startUpComplete();
+    p.splash->startUpComplete(w);
   }
   return p;
 }

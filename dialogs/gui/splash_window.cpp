@@ -98,8 +98,9 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   if (drawnAt_ < 0) drawnAt_ = clock_();
 }
 
-void SplashWindow::startUpComplete() {
+void SplashWindow::startUpComplete(QWidget* keysFor) {
   complete_ = true;
+  keysFor_ = keysFor;
   // A window system that has not painted it yet: it counts as shown from now.
   if (drawnAt_ < 0) drawnAt_ = clock_();
   holdInput(true);
@@ -116,6 +117,17 @@ void SplashWindow::closeIfDue() {
   timer_.stop();
   holdInput(false);
   close();
+  handOverHeldKeys();
+}
+
+void SplashWindow::handOverHeldKeys() {
+  const std::vector<HeldKey> keys = std::move(heldKeys_);
+  heldKeys_.clear();
+  for (const HeldKey& k : keys) {
+    QObject* to = k.receiver.data();
+    if (keysFor_) to = keysFor_->focusWidget() ? keysFor_->focusWidget() : keysFor_.data();
+    if (to) QCoreApplication::sendEvent(to, k.event.get());
+  }
 }
 
 void SplashWindow::holdInput(bool on) {
@@ -127,4 +139,18 @@ void SplashWindow::holdInput(bool on) {
     qApp->removeEventFilter(this);
 }
 
-bool SplashWindow::eventFilter(QObject*, QEvent* event) { return holding_ && isUserInput(event->type()); }
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!holding_ || !isUserInput(event->type())) return false;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taken as the focus widget's own: no shortcut acts, and the key comes as a press to keep.
+      event->accept();
+      break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      heldKeys_.push_back({watched, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone())});
+      break;
+    default: break;
+  }
+  return true;
+}

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QFont>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The window in the middle of the screen while the program starts: icon, title picture and the
 // notice. Once start-up is complete it stays until it has been on the screen 2.5 seconds; the
-// calculator takes no input until then but keeps painting, and nothing spins meanwhile.
+// calculator does not act on input until then but keeps painting, and nothing spins meanwhile.
+// Keys typed meanwhile are kept and handed over in order when it goes; mouse clicks are dropped.
 class SplashWindow : public QWidget {
  public:
   // Milliseconds of a steady clock; a test gives its own.
@@ -18,8 +23,9 @@ class SplashWindow : public QWidget {
   explicit SplashWindow(Clock clock = {});
   ~SplashWindow() override;
 
-  // Start-up is complete: goes at once when it has been shown long enough, else when it has.
-  void startUpComplete();
+  // Start-up is complete: goes at once when it has been shown long enough, else when it has. The
+  // keys typed while it waits go to keysFor's focus widget then (without it, where they were sent).
+  void startUpComplete(QWidget* keysFor = nullptr);
   // Whether user input is being held off.
   bool holdingInput() const { return holding_; }
   // When the splash was first painted (-1 before).
@@ -38,6 +44,12 @@ class SplashWindow : public QWidget {
  private:
   void chooseNoticeFont(int templateUnitHeight);
   void holdInput(bool on);
+  void handOverHeldKeys();
+
+  struct HeldKey {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QKeyEvent> event;
+  };
 
   Clock clock_;
   QTimer timer_;
@@ -46,4 +58,6 @@ class SplashWindow : public QWidget {
   qint64 drawnAt_ = -1;
   bool complete_ = false;
   bool holding_ = false;
+  QPointer<QWidget> keysFor_;
+  std::vector<HeldKey> heldKeys_;
 };

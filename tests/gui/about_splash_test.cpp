@@ -131,9 +131,30 @@ class AboutSplashTest : public QObject {
     QCOMPARE(splash->waitLeftMs(), 1);
     now = 3500;
     splash->closeIfDue();
+    QCOMPARE(calculator.keys, 1);  // the key held off arrives as the splash goes
     QTRY_VERIFY(!splash);
     pressKey(calculator);
-    QCOMPARE(calculator.keys, 1);
+    QCOMPARE(calculator.keys, 2);
+  }
+
+  // Keys typed while the splash waits do nothing then and act in their order once it has gone.
+  void keysTypedDuringTheSplashActAfterIt() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    const QString before = gui_test::displayText(*w);
+    qint64 now = 1000;
+    QPointer<SplashWindow> splash = new SplashWindow([&now] { return now; });
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash.data()));
+    splash->repaint();
+    splash->startUpComplete(w.get());
+    gui_test::typeText(*w, QStringLiteral("12"));
+    gui_test::type(*w, Qt::Key_Return);
+    gui_test::typeText(*w, QStringLiteral("3-"));
+    QCOMPARE(gui_test::displayText(*w), before);
+    now = 3500;
+    splash->closeIfDue();
+    QCOMPARE(gui_test::displayText(*w), QStringLiteral("9.00"));
   }
 
   // A start-up slower than the splash's time does not wait at all.
