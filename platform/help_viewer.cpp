@@ -1,13 +1,16 @@
 #include "platform/help_viewer.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "resources/gui/ui_text.h"
 
@@ -49,7 +52,27 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   render();
 }
 
-void HelpViewer::open(const QString& path, const QString& anchor) {
+QRect helpPlacement(const QRect& calculator, const QSize& size, const QRect& available) {
+  const int w = std::min(size.width(), available.width()), h = std::min(size.height(), available.height());
+  const int right = calculator.x() + calculator.width(), areaRight = available.x() + available.width();
+  int x = right;
+  if (right + w > areaRight) x = calculator.x() - w >= available.x() ? calculator.x() - w : areaRight - w;
+  const int y = std::clamp(calculator.y(), available.y(), available.y() + available.height() - h);
+  return {std::clamp(x, available.x(), areaRight - w), y, w, h};
+}
+
+void HelpViewer::placeBeside(const QWidget* calculator) {
+  const QScreen* screen = calculator ? calculator->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // Framed as the calculator is, by the same window system.
+  const QRect frame = calculator ? calculator->frameGeometry() : QRect();
+  const QSize margins = calculator ? frame.size() - calculator->size() : QSize();
+  const QRect at = helpPlacement(frame, size() + margins, screen->availableGeometry());
+  resize(at.size() - margins);
+  move(at.topLeft());
+}
+
+void HelpViewer::open(const QString& path, const QString& anchor, const QWidget* calculator) {
   const QDateTime modified = QFileInfo(path).lastModified();
   if (path != path_ || modified != readAt_) {
     path_ = path;
@@ -64,6 +87,10 @@ void HelpViewer::open(const QString& path, const QString& anchor) {
   go(Page{topic, {}});
   if (topic >= 0 && anchor != file_.topics()[topic].anchors.value(0)) browser_->scrollToAnchor(anchor);
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (!placed_) {
+    placed_ = true;
+    placeBeside(calculator);
+  }
   show();
   raise();
   activateWindow();
@@ -112,7 +139,8 @@ void HelpViewer::render() {
     browser_->setHtml(file_.page(page.topic));
   } else {
     const QList<int> found = file_.search(page.query);
-    QString body = QStringLiteral("<h2>") + uiText(found.isEmpty() ? 6019 : 6020, {page.query.toHtmlEscaped().toStdString()}) +
+    QString body = QStringLiteral("<h2>") +
+                   uiText(found.isEmpty() ? 6019 : 6020, {page.query.toHtmlEscaped().toStdString()}) +
                    QStringLiteral("</h2><ul>");
     for (int t : found) {
       const HelpTopic& topic = file_.topics()[t];

@@ -209,7 +209,7 @@ void Menus::showHelp(int context, int command) {
                                            : contextAnchor(context);
   const WaitCursor wait;
   if (!viewer_) viewer_ = std::make_unique<HelpViewer>();
-  viewer_->open(path, anchor);
+  viewer_->open(path, anchor, &window_);
 }
 
 void Menus::helpKey(bool shift) {

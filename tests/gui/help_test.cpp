@@ -141,6 +141,49 @@ class HelpTest : public QObject {
     QCOMPARE(gui_test::displayText(*c.w), QStringLiteral("3."));
   }
 
+  // The help window opens wholly within the available area: beside the calculator where it fits,
+  // else as near as it fits.
+  void helpPlacementStaysOnTheScreen_data() {
+    QTest::addColumn<QRect>("calculator");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    const QSize help(570, 505);
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("right") << QRect(16, 16, 400, 300) << help << screen << QRect(416, 16, 570, 505);
+    QTest::newRow("left") << QRect(700, 100, 400, 300) << help << screen << QRect(130, 100, 570, 505);
+    QTest::newRow("neither side") << QRect(16, 16, 810, 650) << help << screen << QRect(710, 16, 570, 505);
+    QTest::newRow("low") << QRect(100, 800, 300, 200) << help << screen << QRect(400, 519, 570, 505);
+    QTest::newRow("above the area") << QRect(100, -50, 300, 200) << help << screen << QRect(400, 0, 570, 505);
+    QTest::newRow("too large") << QRect(16, 16, 400, 300) << QSize(2000, 1500) << screen << screen;
+    QTest::newRow("second screen, panel")
+        << QRect(1300, 1000, 400, 300) << help << QRect(1280, 24, 1920, 1056) << QRect(1700, 575, 570, 505);
+  }
+  void helpPlacementStaysOnTheScreen() {
+    QFETCH(QRect, calculator);
+    QFETCH(QSize, size);
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    QCOMPARE(helpPlacement(calculator, size, area), expected);
+  }
+
+  // F1 with the calculator where it first starts: the help window opens on the screen beside it;
+  // once the user has moved it, it opens there again.
+  void helpWindowPlacedOnceBesideTheCalculator() {
+    Calc c;
+    c.w->move(16, 16);
+    gui_test::type(*c.w, Qt::Key_F1);
+    HelpViewer* v = c.viewer();
+    QVERIFY(v && v->isVisible());
+    const QRect area = c.w->screen()->availableGeometry();
+    QVERIFY(area.contains(v->frameGeometry()));
+    QCOMPARE(v->frameGeometry(), helpPlacement(c.w->frameGeometry(), v->frameGeometry().size(), area));
+    v->close();
+    v->move(40, 60);
+    gui_test::type(*c.w, Qt::Key_F1);
+    QCOMPARE(v->pos(), QPoint(40, 60));
+  }
+
   // F1 opens the index; without a help file F1 and Shift+F1 do nothing at all.
   void f1Key() {
     Calc with;
