@@ -17,7 +17,8 @@ constexpr bool hardwareFloatingPoint = true;
 // part * 100 / whole in 128 bits, at most 100: a limit set near 2^64 (a file limit short of
 // infinity, a volume reported as exabytes) must not wrap round to a wrong percentage.
 int percentOf(std::uint64_t part, std::uint64_t whole) {
-  const unsigned __int128 percent = static_cast<unsigned __int128>(part) * 100 / whole;
+  __extension__ typedef unsigned __int128 Wide;  // a compiler extension, asked for knowingly
+  const Wide percent = static_cast<Wide>(part) * 100 / whole;
   return percent > 100 ? 100 : static_cast<int>(percent);
 }
 

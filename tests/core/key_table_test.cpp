@@ -30,10 +30,17 @@ TEST(KeyTable, CaptionsAreTheStringTablesTexts) {
     EXPECT_EQ(k.caption, k.code);
     EXPECT_EQ(k.fCaption != 0, hasText(4200 + k.code));
     EXPECT_EQ(k.gCaption != 0, hasText(4300 + k.code));
-    if (k.fCaption) EXPECT_EQ(keyOfCaption(k.fCaption), &k);
-    if (k.gCaption) EXPECT_EQ(keyOfCaption(k.gCaption), &k);
-    for (int spoken : {k.spoken, k.fSpoken, k.gSpoken})
-      if (spoken) EXPECT_FALSE(loadText(spoken).empty()) << spoken;
+    if (k.fCaption) {
+      EXPECT_EQ(keyOfCaption(k.fCaption), &k);
+    }
+    if (k.gCaption) {
+      EXPECT_EQ(keyOfCaption(k.gCaption), &k);
+    }
+    for (int spoken : {k.spoken, k.fSpoken, k.gSpoken}) {
+      if (spoken) {
+        EXPECT_FALSE(loadText(spoken).empty()) << spoken;
+      }
+    }
   }
   for (int id : {4216, 4226, 4319, 4241, 4340, 4200, 5000}) EXPECT_EQ(keyOfCaption(id), nullptr) << id;
 }

@@ -95,7 +95,9 @@ TEST_P(ChangeSeparators, RewritesTheDisplayInOnePass) {
   s.decimalSep = '.';
   std::string text = "-1,234,567.89";
   EXPECT_EQ(changeSeparators(s, c.thousands, c.decimal, text), c.changed);
-  if (c.changed) EXPECT_EQ(text, c.text);
+  if (c.changed) {
+    EXPECT_EQ(text, c.text);
+  }
   EXPECT_EQ(s.thousandsSep, c.thousandsAfter);
   EXPECT_EQ(s.decimalSep, c.decimalAfter);
 }

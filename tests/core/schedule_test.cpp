@@ -254,7 +254,9 @@ TEST(ScheduleText, ListLayouts) {
     const ScheduleColumns columns = scheduleColumns(c.width);
     EXPECT_EQ(columns, c.columns) << c.width;
     EXPECT_EQ(scheduleListLine(t, 1, columns, ',', '.'), c.line) << c.width;
-    if (c.header) EXPECT_EQ(scheduleListHeader(columns), c.header) << c.width;
+    if (c.header) {
+      EXPECT_EQ(scheduleListHeader(columns), c.header) << c.width;
+    }
   }
 }
 

@@ -176,7 +176,7 @@ class MenusTest : public QObject {
     QCOMPARE(m->actions()[0]->text(), QString::fromUtf8(menuItemText(2001)));
     for (const auto& [text, can] : {std::pair{"42", true}, std::pair{"abc", false}}) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
-      QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5));
+      QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), c.w->face()->displayWindow()->mapToGlobal(QPoint(5, 5)));
       QApplication::sendEvent(c.w->face()->displayWindow(), &right);
       QTRY_VERIFY(m->isVisible());
       QCOMPARE(m->actions()[1]->isEnabled(), can);
