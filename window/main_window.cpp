@@ -85,7 +85,7 @@ bool MainWindow::create() {
   boundSizeToScreens();
   connect(qApp, &QGuiApplication::screenAdded, this, &MainWindow::boundSizeToScreens);
   connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::boundSizeToScreens);
-  setWindowIcon(programIcon());
+  setWindowIcon(programIconForFirstShow());
   click_ = new KeyClick(this);
   menus_ = new Menus(*this);
 

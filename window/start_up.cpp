@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/single_instance.h"
+#include "resources/gui/program_icon.h"
 #include "resources/gui/ui_text.h"
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
@@ -140,10 +141,19 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
     window->show();
   // The session's bus answers in a millisecond or more: listened to once the face is on the
   // screen (a minimised window is not painted, so it listens at once).
-  if (minimised)
+  // The window system reads every size of an icon it is given: the larger ones (for the task
+  // switcher and the dock) follow once the face is painted.
+  auto allIconSizes = [w] {
+    w->setWindowIcon(programIcon());
+    QApplication::setWindowIcon(w->windowIcon());
+  };
+  if (minimised) {
     watchSession(*w);
-  else
+    allIconSizes();
+  } else {
     afterFirstPaint(*w->face(), [w] { watchSession(*w); });
+    afterFirstPaint(*w->face(), allIconSizes);
+  }
   p.window = std::move(window);
   if (splash) {
     p.splash = splash.release();
