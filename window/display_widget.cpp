@@ -91,19 +91,19 @@ void DisplayWidget::drawPanel(QPainter& p) const {
                           QPoint(R0, T), QPoint(R0, B0)}));
 }
 
-void DisplayWidget::drawText(QPainter& p) const {
+void DisplayWidget::drawText(QPainter& p) {
   const QString& field = textLook_.field;
   p.setPen(Qt::black);
   QRect inner = innerRect();
   p.setFont(textLook_.font);
   if (!field.isEmpty()) {
-    p.drawText(inner, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, field);
+    glyphs_.drawText(p, inner, Qt::AlignRight | Qt::AlignTop, field, textLook_.font);
     inner.setRight(inner.right() - p.fontMetrics().horizontalAdvance(field));
   }
-  p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+  glyphs_.drawText(p, inner, Qt::AlignLeft | Qt::AlignTop, text_, textLook_.font);
 }
 
-void DisplayWidget::drawAnnunciators(QPainter& p) const {
+void DisplayWidget::drawAnnunciators(QPainter& p) {
   const int flags = control_->annunciators();
   if (flags == 0) return;
   p.setPen(Qt::black);
@@ -116,8 +116,8 @@ void DisplayWidget::drawAnnunciators(QPainter& p) const {
     DisplayControl::annunciatorColumn(bit, r, left, right);
     if (bit == 0) left = whole.left();
     const QRect column(QPoint(left, whole.top()), QPoint(right - 1, whole.bottom()));
-    p.drawText(column, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-               QString::fromUtf8(DisplayControl::annunciatorLabel(bit)));
+    glyphs_.drawLabel(p, column, Qt::AlignHCenter | Qt::AlignBottom,
+                      QString::fromUtf8(DisplayControl::annunciatorLabel(bit)), resources_->fonts().small);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/display_control.h"
+#include "window/display_glyphs.h"
 
 class FaceResources;
 
@@ -44,8 +45,8 @@ class DisplayWidget : public QWidget {
   QFont fitFont(const QString& field, int innerWidth);
   // The panel's background and frame; the texts and annunciators drawn on it.
   void drawPanel(QPainter& p) const;
-  void drawText(QPainter& p) const;
-  void drawAnnunciators(QPainter& p) const;
+  void drawText(QPainter& p);
+  void drawAnnunciators(QPainter& p);
   // A picture of the display at the widget's size and pixel ratio.
   QPixmap newPicture() const;
 
@@ -78,4 +79,5 @@ class DisplayWidget : public QWidget {
   PanelLook panelLook_;
   TextLook textLook_;
   QPixmap panel_, picture_;
+  DisplayGlyphs glyphs_;
 };

@@ -4,6 +4,7 @@
 
 #include "gui_fixture.h"
 #include "window/caption_label.h"
+#include "window/display_glyphs.h"
 
 using gui_test::displayText;
 
@@ -175,6 +176,77 @@ class DisplayTest : public QObject {
   }
 
   // Paints the display repeatedly; the fitting loop is part of every paint.
+  // The glyphs drawn from pictures give drawText's pixels within anti-aliasing noise (an outline
+  // filled at another place rounds its edges a little otherwise: a straight stem's edge pixels may
+  // differ by a few grey levels; a glyph a 64th of a pixel off differs by more), the first
+  // time and from the cache, small fonts and those too large for the paint engine's own cache,
+  // left and right, and cut at the rectangle's edge as drawText cuts them.
+  void cachedGlyphsDrawWhatDrawTextDraws_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("digits") << QStringLiteral(" -1,234,567.89") << 40 << false << 600 << int(Qt::AlignTop);
+    QTest::newRow("large digits") << QStringLiteral(" 9,876,543.21") << 150 << false << 1600 << int(Qt::AlignTop);
+    QTest::newRow("stems") << QStringLiteral(" 1.234.567,89") << 125 << false << 1600 << int(Qt::AlignTop);
+    QTest::newRow("comma and point") << QStringLiteral(" 1.234.567,89") << 210 << false << 2000 << int(Qt::AlignTop);
+    QTest::newRow("exponent field") << QStringLiteral("  -005 ") << 150 << true << 1600 << int(Qt::AlignTop);
+    QTest::newRow("error") << QStringLiteral("ERROR: Underflow") << 120 << false << 1600 << int(Qt::AlignTop);
+    QTest::newRow("cut at the edge") << QStringLiteral(" 1,234,567,890.12") << 150 << false << 700 << int(Qt::AlignTop);
+    QTest::newRow("cut at the left") << QStringLiteral(" -12 ") << 150 << true << 200 << int(Qt::AlignTop);
+    // Annunciators, as pictures of the whole label
+    QTest::newRow("annunciator") << QStringLiteral("BEGIN") << 80 << false << 400
+                                 << int(Qt::AlignHCenter | Qt::AlignBottom);
+    QTest::newRow("small annunciator") << QStringLiteral("D.MY") << 17 << false << 61
+                                       << int(Qt::AlignHCenter | Qt::AlignBottom);
+    QTest::newRow("wide annunciator") << QStringLiteral("PRGM") << 60 << false << 90
+                                      << int(Qt::AlignHCenter | Qt::AlignBottom);
+  }
+  void cachedGlyphsDrawWhatDrawTextDraws() {
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(bool, right);
+    QFETCH(int, width);
+    QFETCH(int, alignment);
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    QFont font = w->face()->resources().fonts().large;
+    font.setPixelSize(pixels);
+    const QRect rect(7, 5, width, pixels * 2);
+    const Qt::Alignment align = Qt::Alignment(alignment) | (right ? Qt::AlignRight : Qt::AlignLeft);
+    auto picture = [&](DisplayGlyphs* glyphs) {
+      QImage image(width + 20, pixels * 2 + 10, QImage::Format_RGB32);
+      image.fill(QColor(198, 212, 170));
+      QPainter p(&image);
+      p.setPen(Qt::black);
+      p.setFont(font);
+      if (glyphs && (align & Qt::AlignBottom))
+        glyphs->drawLabel(p, rect, align, text, font);
+      else if (glyphs)
+        glyphs->drawText(p, rect, align, text, font);
+      else
+        p.drawText(rect, int(align) | Qt::TextSingleLine, text);
+      return image;
+    };
+    const QImage expected = picture(nullptr);
+    QImage blank = expected;
+    blank.fill(QColor(198, 212, 170));
+    QVERIFY(expected != blank);
+    DisplayGlyphs glyphs;
+    for (int round = 0; round < 2; ++round) {
+      const QImage drawn = picture(&glyphs);
+      int worst = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+          const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+          worst = std::max(
+              {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+      QVERIFY2(worst <= 6, qPrintable(QStringLiteral("round %1: %2 grey levels apart").arg(round).arg(worst)));
+    }
+  }
+
   void paintIsFast() {
     auto w = gui_test::makeWindow(1280, 960);
     QVERIFY(w);
