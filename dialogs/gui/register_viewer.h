@@ -42,11 +42,15 @@ using SideOrder = std::span<const SidePlacement, 4>;
 
 // Where a window of that outer size opens beside the main window's frame: the first placement of
 // its order whose test passes within the desktop's available area; none when no test passes.
-std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size);
+// Windows already open there (taken) are stepped past along the side while the area allows; when
+// no side has a free place, the first placement that passes stands.
+std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size,
+                                      std::span<const QRect> taken = {});
 // The same for each viewer, by the order of its kind.
 std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size);
-// Moves window beside main by placementBeside; it stays where it is when no test passes.
-void placeBeside(QWidget& window, const QWidget& main, SideOrder order);
+// Moves window beside main by placementBeside, clear of the visible viewers when it can be; it
+// stays where it is when no test passes.
+void placeBeside(QWidget& window, const QWidget& main, SideOrder order, bool avoidViewers = false);
 
 // One of the three modeless windows that show registers beside the keypad. It reads the
 // calculator and changes nothing; it shows the registers again when the main window posts

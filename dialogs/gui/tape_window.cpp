@@ -132,7 +132,8 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
   layout->addLayout(buttons);
   adjustSize();
   view_->follow();
-  if (mainWindow_) placeBeside(*this, *mainWindow_, tapePlacementOrder());
+  // Beside the calculator, clear of the viewers already open there.
+  if (mainWindow_) placeBeside(*this, *mainWindow_, tapePlacementOrder(), true);
   // The focus goes back to the calculator once the window is open, as from the viewers.
   QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
 }

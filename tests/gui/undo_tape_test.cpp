@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
 
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/tape_window.h"
@@ -218,15 +219,30 @@ class UndoTapeTest : public QObject {
 
   void placement_data() {
     QTest::addColumn<QRect>("main");
+    QTest::addColumn<QList<QRect>>("taken");
     QTest::addColumn<std::optional<QPoint>>("at");
-    QTest::newRow("left of the calculator") << QRect(300, 300, 400, 300) << std::optional(QPoint(100, 300));
-    QTest::newRow("at the left edge goes right") << QRect(100, 300, 400, 300) << std::optional(QPoint(500, 300));
-    QTest::newRow("across the width goes below") << QRect(0, 300, 1280, 300) << std::optional(QPoint(0, 600));
+    const QList<QRect> none;
+    QTest::newRow("left of the calculator") << QRect(300, 300, 400, 300) << none << std::optional(QPoint(100, 300));
+    QTest::newRow("at the left edge goes right")
+        << QRect(100, 300, 400, 300) << none << std::optional(QPoint(500, 300));
+    QTest::newRow("across the width goes below") << QRect(0, 300, 1280, 300) << none << std::optional(QPoint(0, 600));
+    // The stack viewer opens right of the calculator: the tape goes under it.
+    QTest::newRow("under the stack viewer")
+        << QRect(16, 16, 800, 620) << QList{QRect(816, 16, 224, 127)} << std::optional(QPoint(816, 143));
+    QTest::newRow("past two viewers")
+        << QRect(16, 16, 800, 620) << QList{QRect(816, 16, 224, 127), QRect(816, 143, 230, 140)}
+        << std::optional(QPoint(816, 283));
+    QTest::newRow("no room under it: below the calculator")
+        << QRect(16, 16, 800, 700) << QList{QRect(816, 16, 224, 900)} << std::optional(QPoint(16, 716));
+    QTest::newRow("nowhere free: beside all the same")
+        << QRect(16, 16, 800, 900) << QList{QRect(816, 16, 224, 1000)} << std::optional(QPoint(816, 16));
   }
   void placement() {
     QFETCH(QRect, main);
+    QFETCH(QList<QRect>, taken);
     QFETCH(std::optional<QPoint>, at);
-    QCOMPARE(placementBeside(tapePlacementOrder(), main, QRect(0, 0, 1280, 1024), QSize(200, 150)), at);
+    const std::vector<QRect> t(taken.begin(), taken.end());
+    QCOMPARE(placementBeside(tapePlacementOrder(), main, QRect(0, 0, 1280, 1024), QSize(200, 150), t), at);
   }
 };
 
