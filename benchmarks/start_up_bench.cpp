@@ -1,6 +1,9 @@
 // The time from a process start to a painted calculator against the same for minimal windows,
 // each in a fresh process of this program (so all load the same libraries): a window with one
-// line of text (it pays the font set-up the calculator needs too) and a blank one.
+// line of text (it pays the font set-up the calculator needs too) and a blank one. The time runs
+// until the child has painted its window, as it tells on its standard output; what it does after
+// (tearing down its widgets, ending) is no part of a start. The calculator child also tells when
+// the splash, the first window the user sees, was painted.
 #include "benchmarks/start_up_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -36,8 +41,19 @@ QTemporaryDir& measureHome() {
   return home;
 }
 
-// Nanoseconds from the start of a child measuring what to its end, or -1 when it failed.
-qint64 timeOf(const char* what) {
+// The steady clock, which every process of the machine reads alike, in nanoseconds.
+qint64 steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// What a child measured: nanoseconds from its start to the painted window, and to the painted
+// splash (the calculator only); -1 when it failed.
+struct ChildTimes {
+  qint64 window = -1, splash = -1;
+};
+
+ChildTimes timeOf(const char* what) {
   const QString home = measureHome().path();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HOME"), home);
@@ -45,32 +61,40 @@ qint64 timeOf(const char* what) {
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
   QProcess p;
   p.setProcessEnvironment(env);
-  QElapsedTimer t;
-  t.start();
+  const qint64 started = steadyNs();
   p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-start-up"), QString::fromLatin1(what)});
-  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-  return t.nsecsElapsed();
+  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+  // "<window painted> <splash painted or 0>", steady-clock nanoseconds.
+  const QList<QByteArray> told = p.readAllStandardOutput().trimmed().split(' ');
+  ChildTimes times;
+  if (told.size() != 2) return times;
+  times.window = told[0].toLongLong() - started;
+  if (const qint64 splash = told[1].toLongLong()) times.splash = splash - started;
+  return times;
 }
 
 // Each iteration starts the three programs once; the counters hold the fastest of each, as other
 // work on the machine only ever adds time. The goal is a calculator within 1.3 times the label window.
 void startUpToFirstPaint(benchmark::State& state) {
-  qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX;
+  qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX, splash = LLONG_MAX;
   for (auto _ : state) {
-    const qint64 b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator");
-    if (b < 0 || l < 0 || c < 0) {
+    const ChildTimes b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator");
+    if (b.window < 0 || l.window < 0 || c.window < 0 || c.splash < 0) {
       state.SkipWithError("a measured program failed");
       return;
     }
-    state.SetIterationTime(double(c) / 1e9);
-    blank = std::min(blank, b);
-    label = std::min(label, l);
-    calculator = std::min(calculator, c);
+    state.SetIterationTime(double(c.window) / 1e9);
+    blank = std::min(blank, b.window);
+    label = std::min(label, l.window);
+    calculator = std::min(calculator, c.window);
+    splash = std::min(splash, c.splash);
   }
   state.counters["blank_ms"] = double(blank) / 1e6;
   state.counters["label_ms"] = double(label) / 1e6;
+  state.counters["splash_ms"] = double(splash) / 1e6;
   state.counters["calculator_ms"] = double(calculator) / 1e6;
   state.counters["to_label"] = double(calculator) / double(label);
+  state.counters["splash_to_label"] = double(splash) / double(label);
   state.counters["to_blank"] = double(calculator) / double(blank);
 }
 
@@ -82,13 +106,33 @@ bool isStartUpChild(int argc, char** argv) {
   return argc > 2 && std::strcmp(argv[1], "--measure-start-up") == 0;
 }
 
+namespace {
+
+// Notes when the splash has been painted: at the first event after its first paint event.
+class SplashPaintWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (paintedAt == 0 && painting && watched != splash) paintedAt = steadyNs();
+    if (!splash && watched->objectName() == QLatin1String("splashWindow")) splash = watched;
+    if (watched == splash && event->type() == QEvent::Paint) painting = true;
+    return false;
+  }
+  QObject* splash = nullptr;
+  bool painting = false;
+  qint64 paintedAt = 0;
+};
+
+}  // namespace
+
 int runStartUpChild(int argc, char** argv) {
   QApplication app(argc, argv);
+  SplashPaintWatch splashWatch;
   const bool calculator = std::strcmp(argv[2], "calculator") == 0;
   const bool label = std::strcmp(argv[2], "label") == 0;
   std::unique_ptr<QWidget> shown;
   StartedProgram program;
   if (calculator) {
+    app.installEventFilter(&splashWatch);
     prepareApplication();
     int exitCode = 0;
     program = startProgram({}, exitCode);
@@ -101,5 +145,7 @@ int runStartUpChild(int argc, char** argv) {
   QWidget* w = calculator ? static_cast<QWidget*>(program.window.get()) : shown.get();
   if (!waitUntilExposed(*w)) return 3;
   w->repaint();
+  std::printf("%lld %lld\n", static_cast<long long>(steadyNs()), static_cast<long long>(splashWatch.paintedAt));
+  std::fflush(stdout);
   return 0;
 }
