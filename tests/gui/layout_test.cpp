@@ -192,6 +192,66 @@ class LayoutTest : public QObject {
     }
   }
 
+  // The pixel sizes the fitting arrives at, in the order caption, small, key, narrowed key, large,
+  // symbol and symbol caption, with the faces that the test machine realises for "Arial" and
+  // "Symbol" (or for a symbol face that is missing): making the fitting cheaper must not move them.
+  void fittedFontsStayPut_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("symbolMissing");
+    QTest::addColumn<QString>("sizes");
+    QTest::newRow("288x192") << QSize(288, 192) << false << "7 5 8 7 11 10 7";
+    QTest::newRow("400x300") << QSize(400, 300) << false << "9 8 10 9 18 18 10";
+    QTest::newRow("517x389") << QSize(517, 389) << false << "12 10 13 12 24 24 14";
+    QTest::newRow("640x480") << QSize(640, 480) << false << "15 13 16 16 30 29 17";
+    QTest::newRow("800x600") << QSize(800, 600) << false << "19 16 20 20 38 37 21";
+    QTest::newRow("1920x1440") << QSize(1920, 1440) << false << "46 41 49 48 92 92 52";
+    QTest::newRow("1920x240 wide") << QSize(1920, 240) << false << "10 8 9 9 15 15 11";
+    QTest::newRow("300x1400 tall") << QSize(300, 1400) << false << "7 5 3 3 3 3 7";
+    QTest::newRow("60x40 tiny") << QSize(60, 40) << false << "1 1 3 3 1 1 1";
+    QTest::newRow("288x192 no symbol face") << QSize(288, 192) << true << "7 5 8 7 11 8 6";
+    QTest::newRow("640x480 no symbol face") << QSize(640, 480) << true << "15 13 16 16 30 15 15";
+    QTest::newRow("1920x1440 no symbol face") << QSize(1920, 1440) << true << "46 41 49 48 92 48 46";
+  }
+
+  void fittedFontsStayPut() {
+    QFETCH(QSize, size);
+    QFETCH(bool, symbolMissing);
+    QFETCH(QString, sizes);
+    const QString text = QStringLiteral("Liberation Sans"), symbol = QStringLiteral("Standard Symbols PS");
+    if (!QFontInfo(QFont(QStringLiteral("Arial"))).family().startsWith(text) ||
+        !QFontInfo(QFont(QStringLiteral("Symbol"))).family().startsWith(symbol))
+      QSKIP("the sizes are those of the faces that scripts/install-deps installs");
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    FaceResources& r = face->resources();
+    // Wider or taller than the test screen lets the window be: the face alone takes the size.
+    face->resize(size);
+    if (symbolMissing) {
+      r.symbolFace = QStringLiteral("No Such Face Anywhere");
+      face->layOut();
+    }
+    face->grab();
+    const auto made = [&r] {
+      const FaceFonts& f = r.fonts();
+      QStringList pixelSizes, faces;
+      for (const QFont* font : {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption}) {
+        pixelSizes << QString::number(font->pixelSize());
+        faces << QFontInfo(*font).family().section(QLatin1Char(' '), 0, 2);
+      }
+      return pixelSizes.join(QLatin1Char(' ')) + QStringLiteral(" / ") + faces.join(QStringLiteral(", "));
+    };
+    const QString symbolFaces = symbolMissing ? text : symbol;
+    const QString expected = sizes + QStringLiteral(" / ") + QStringList{text, text, text, text, text}.join(QStringLiteral(", ")) +
+                             QStringLiteral(", ") + symbolFaces + QStringLiteral(", ") + symbolFaces;
+    QCOMPARE(made(), expected);
+    // The symbol face is now the one realised: the next fitting with it makes the same fonts.
+    if (!symbolMissing) {
+      face->layOut();
+      QCOMPARE(made(), expected);
+    }
+  }
+
   void enterCaptionFallsBack() {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(12);
