@@ -160,18 +160,31 @@ QString symbolText(const QString& text) {
 
 void FaceResources::create() {
   palette_ = makePalette(screenColours_, screenWidth_);
-  makeFonts();
+  // The layout before the first paint has made the fonts from what the face measures now already.
+  if (!fontsCurrent()) makeFonts();
   gdiReady_ = true;
 }
 
 void FaceResources::free() {
   palette_ = FacePalette{};
   fonts_ = FaceFonts{};
+  fontsMadeFrom_.reset();
   gdiReady_ = false;
+}
+
+bool FaceResources::fontsCurrent() const {
+  if (!fontsMadeFrom_ || fontsMadeFrom_->faceRequested != faceRequested || fontsMadeFrom_->inputs != client_->fontInputs())
+    return false;
+  // The fonts leave symbolFace at the face they realised. An accepted symbol face asked for by
+  // that name is the same face again; after a fallback it is the text face, which the next fitting
+  // tries as a symbol face of its own, so then only the name first asked for is current.
+  return symbolFace == fontsMadeFrom_->symbolFaceAsked ||
+         (symbolFace == fontsMadeFrom_->symbolFaceRealised && fonts_.symbolIsSymbol);
 }
 
 void FaceResources::makeFonts() {
   const FontInputs in = client_->fontInputs();
+  fontsMadeFrom_ = FontsMadeFrom{in, faceRequested, symbolFace, {}};
   FaceFonts f;
   FontOutcome outcome;
 
@@ -217,6 +230,7 @@ void FaceResources::makeFonts() {
     outcome.sigmaPlusKey = uiText(caption::sumPlus);
   }
   symbolFace = QFontInfo(f.symbol).family();
+  fontsMadeFrom_->symbolFaceRealised = symbolFace;
 
   f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
   // After a fallback the symbol face is the text face, which is no symbol face even when it

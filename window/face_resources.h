@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The drawing objects of the face: ten brushes, two text colours and six fonts. They are made
 // at the first paint that needs them and given back when the calculator loses the activation.
@@ -31,6 +32,8 @@ struct FontInputs {
   QSize key;
   QStringList keyTexts;
   QStringList drawnKeyCaptions;
+
+  bool operator==(const FontInputs&) const = default;
 };
 
 struct FaceFonts {
@@ -73,6 +76,7 @@ class FaceResources {
   void ensure() {
     if (!gdiReady_) create();
   }
+  // Makes the brushes, and the fonts unless the last layout made them for what the face is now.
   void create();
   // Gives the brushes and fonts back; the next paint makes them again.
   void free();
@@ -98,7 +102,16 @@ class FaceResources {
  private:
   Client* client_;
   FacePalette palette_;
+  // Whether fonts_ are what makeFonts would make now.
+  bool fontsCurrent() const;
+
   FaceFonts fonts_;
+  // What fonts_ were made from (nothing since free()).
+  struct FontsMadeFrom {
+    FontInputs inputs;
+    QString faceRequested, symbolFaceAsked, symbolFaceRealised;
+  };
+  std::optional<FontsMadeFrom> fontsMadeFrom_;
   bool gdiReady_ = false;
   int screenColours_ = 32767;
   int screenWidth_ = 1920;

@@ -131,6 +131,30 @@ class LayoutTest : public QObject {
     QCOMPARE(target.pixelColor(320, 6), QColor(127, 127, 127));  // the face
   }
 
+  // A paint right after a layout draws with the fonts that layout made, even once the symbol face
+  // is known by the name of the face realised for it; a caption measured for them that changed
+  // since has them made again.
+  void paintKeepsTheFontsOfTheLayout() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    FaceResources& r = face->resources();
+    r.free();
+    r.symbolFace = QStringLiteral("Symbol");
+    face->layOut();
+    const FaceFonts made = r.fonts();
+    face->grab();
+    QVERIFY(r.ready());
+    QCOMPARE(r.fonts().symbol, made.symbol);
+    QCOMPARE(r.fonts().key, made.key);
+
+    r.free();
+    face->layOut();
+    face->keyOf(key::pmt)->setCaption(QStringLiteral("PMT PMT PMT"));
+    face->grab();
+    QVERIFY(r.fonts().key.pixelSize() < made.key.pixelSize());
+  }
+
   // With a symbol face the keys and captions carry the symbols; without one, words.
   void symbolFaceAndItsFallback() {
     auto w = gui_test::makeWindow(640, 480);
