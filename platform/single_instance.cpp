@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "resources/strings.h"
@@ -80,12 +82,42 @@ class ClaimLock {
   int fd_;
 };
 
+// A connection to this user's copy listening at name: its descriptor, noListener when nobody
+// listens there or another user does, or busyListener when the listener's queue is full (or the
+// path does not fit a socket address) and Qt's socket is to wait for it. Most starts find nobody:
+// a plain connect tells at once, where building a Qt socket costs more than the whole question.
+constexpr int noListener = -1;
+constexpr int busyListener = -2;
+int connectToListener(const QString& name) {
+  const QByteArray at = QFile::encodeName(name);
+  sockaddr_un address{};
+  if (at.size() >= qsizetype(sizeof address.sun_path)) return busyListener;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, at.constData(), std::size_t(at.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return busyListener;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    if (sameUser(fd)) return fd;
+    ::close(fd);
+    return noListener;
+  }
+  const int error = errno;
+  ::close(fd);
+  return error == EAGAIN || error == EINTR || error == EINPROGRESS ? busyListener : noListener;
+}
+
 // Sends the copy listening at name one request; its answer, or an empty one when none came in time.
 QByteArray askFirstCopy(const QString& name, const QByteArray& request) {
   const QDeadlineTimer deadline(answerTimeout);
+  const int fd = connectToListener(name);
+  if (fd == noListener) return {};
   QLocalSocket probe;
-  probe.connectToServer(name);
-  if (!probe.waitForConnected(int(deadline.remainingTime())) || !sameUser(probe.socketDescriptor())) return {};
+  if (fd >= 0) {
+    probe.setSocketDescriptor(fd, QLocalSocket::ConnectedState);
+  } else {
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(int(deadline.remainingTime())) || !sameUser(probe.socketDescriptor())) return {};
+  }
   probe.write(request + '\n');
   probe.flush();
   // The answer may come with the close, which ends the wait as a failure with the line read.
@@ -142,9 +174,11 @@ bool SingleInstance::claim(const QString& fileToOpen) {
   // Nobody answers (a copy that crashed or hangs left the socket): this copy takes it over.
   QLocalServer::removeServer(name_);
   server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
   server_->setMaxPendingConnections(8);
+  // Bound in place: the folder is this user's alone and every caller's user is checked, so Qt's
+  // private folder and rename for each listen (which also seeds its random generator) buy nothing.
   if (!server_->listen(name_)) return true;  // still run; we just cannot guard
+  ::chmod(QFile::encodeName(name_).constData(), S_IRUSR | S_IWUSR);
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* s = server_->nextPendingConnection()) serve(s);
   });

@@ -186,6 +186,8 @@ class SingleInstanceTest : public QObject {
 
     SingleInstance guard(name);
     QVERIFY(guard.claim());
+    // Only its user may connect, even where the folder lets others in.
+    QCOMPARE(modeOf(name) & 077, mode_t(0));
     if (foreign > 0) {
       ::kill(foreign, SIGKILL);
       ::waitpid(foreign, nullptr, 0);
