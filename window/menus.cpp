@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "dialogs/gui/x_clipboard.h"
 #include "engine/machine_state.h"
@@ -30,7 +34,63 @@ enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
 bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 7005 || id == 4001 || id == 4002; }
 
+// The style's own icon of one standard picture, asked of it when first drawn or measured.
+class StyleIconWhenDrawn : public QIconEngine {
+ public:
+  StyleIconWhenDrawn(const QProxyStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+      : style_(style), which_(which), direction_(direction) {}
+
+  // Each call as the style's icon would take it (Qt asks for scaled pictures at device size).
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return scale > 1.0 ? icon().pixmap(size / scale, scale, mode, state) : pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new StyleIconWhenDrawn(*this); }
+  QString key() const override { return QStringLiteral("StyleIconWhenDrawn"); }
+
+ private:
+  const QIcon& icon() {
+    if (!asked_ && style_) {
+      asked_ = true;
+      // The direction the button had when it took the icon, as the style would have seen it.
+      QStyleOption option;
+      option.direction = direction_;
+      icon_ = style_->baseStyle()->standardIcon(which_, &option, nullptr);
+    }
+    return icon_;
+  }
+
+  QPointer<const QProxyStyle> style_;
+  QStyle::StandardPixmap which_;
+  Qt::LayoutDirection direction_;
+  bool asked_ = false;
+  QIcon icon_;
+};
+
+class MenuBarStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which != SP_ToolBarHorizontalExtensionButton) return QProxyStyle::standardIcon(which, option, widget);
+    const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+    return QIcon(new StyleIconWhenDrawn(this, which, direction));
+  }
+};
+
 }  // namespace
+
+void useMenuBarStyle() { QApplication::setStyle(new MenuBarStyle); }
 
 Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir_(programDirectory()) {
   QMenuBar* bar = window.menuBar();

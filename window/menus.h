@@ -71,3 +71,9 @@ class Menus : public QObject {
   int lastMenuItem_ = 0;
   bool adjusted_ = false;
 };
+
+// Gives the application's style (whichever it is) the menu bar's extension button without
+// reading its picture until that button is first drawn: the style reads it with a format
+// detection that loads every image plugin, which each start paid for a button seldom shown.
+// Called once, before the first widget.
+void useMenuBarStyle();

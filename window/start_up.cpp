@@ -23,6 +23,7 @@
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
 #include "window/main_window.h"
+#include "window/menus.h"
 #include "window/settings_and_state.h"
 
 Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeight) {
@@ -45,6 +46,7 @@ void prepareApplication() {
   QApplication::setApplicationName(QStringLiteral("tarvik"));
   QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
+  useMenuBarStyle();
   // Qt's own dialogs and message box buttons in the user's language.
   installQtTranslations(QLocale::system());
 }

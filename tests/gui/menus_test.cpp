@@ -5,8 +5,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include "gui_fixture.h"
@@ -332,6 +335,27 @@ class MenusTest : public QObject {
     c.menus().action(4003)->trigger();
     QCOMPARE(reader.className, QStringLiteral("QMessageBox"));
     QCOMPARE(reader.text, QStringLiteral("Unable to run ") + c.dir.path() + QStringLiteral("/measura"));
+  }
+
+  // The menu bar's extension button, its picture asked of the style only when drawn, shows the
+  // style's own picture in every size, look and pixel ratio. Last: it changes the application's style.
+  void extensionButtonKeepsTheStylesPicture() {
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(qApp->style()->name()));
+    QVERIFY(own);
+    const QIcon expected = own->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    useMenuBarStyle();
+    Calc c;
+    QToolButton* extension = c.w->menuBar()->findChild<QToolButton*>();
+    QVERIFY(extension);
+    const QIcon shown = extension->icon();
+    for (const QSize size : {QSize(8, 5), QSize(16, 10), QSize(16, 16), QSize(32, 20), QSize(40, 40)})
+      for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        for (const qreal ratio : {1.0, 2.0}) {
+          const QImage got = shown.pixmap(size, ratio, mode).toImage();
+          QVERIFY(!got.isNull());
+          QCOMPARE(got, expected.pixmap(size, ratio, mode).toImage());
+        }
+    QCOMPARE(shown.actualSize(QSize(24, 24)), expected.actualSize(QSize(24, 24)));
   }
 };
 
