@@ -9,6 +9,7 @@
 
 #include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
+#include "window/font_probe.h"
 
 namespace {
 
@@ -16,26 +17,22 @@ namespace {
 QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
   QFont f(family);
   f.setStyleStrategy(QFont::PreferQuality);
-  const int h = fitCharacterHeight(std::max(std::abs(startHeight), 1), width, [&](int height) {
-    f.setPixelSize(height);
-    const QFontMetrics m(f);
+  const int start = std::max(std::abs(startHeight), 1);
+  f.setPixelSize(start);
+  FontProbe probe(f);
+  const int h = fitCharacterHeight(start, width, [&](int height) {
     int widest = 0;
-    for (const QString& t : texts) widest = std::max(widest, m.horizontalAdvance(t));
+    for (const QString& t : texts) widest = std::max(widest, probe.horizontalAdvance(height, t));
     return widest;
   });
   f.setPixelSize(h);
   return f;
 }
 
-// Narrows f one pixel size at a time until needed(f) is at most available: the height rules
+// Narrows f one pixel size at a time until needed(height) is at most available: the height rules
 // alone let the big key captions overflow their keys in a window much taller than wide.
-void narrowToWidth(QFont& f, int available, const std::function<int(const QFontMetrics&)>& needed) {
-  QFont probe = f;
-  const int h = fitCharacterHeight(f.pixelSize(), available, [&](int height) {
-    probe.setPixelSize(height);
-    return needed(QFontMetrics(probe));
-  });
-  f.setPixelSize(h);
+void narrowToWidth(QFont& f, int available, const std::function<int(int)>& needed) {
+  f.setPixelSize(fitCharacterHeight(f.pixelSize(), available, needed));
 }
 
 }  // namespace
@@ -97,9 +94,27 @@ QHash<QString, qreal>& cellPerPixel() {
   return ratios;
 }
 
+// The face a request (family, weight, strategy) is given does not depend on the size asked:
+// known once any size of the request has been made, so no other size is made just to learn it.
+QHash<QString, QString>& realisedFamilies() {
+  static QHash<QString, QString> families;
+  return families;
+}
+
+QString requestOf(const QFont& font) {
+  return font.family() + QLatin1Char('/') + QString::number(font.weight()) + QLatin1Char('/') +
+         QString::number(font.styleStrategy());
+}
+
+QString realisedFamily(const QFont& font) {
+  QString& family = realisedFamilies()[requestOf(font)];
+  if (family.isEmpty()) family = QFontInfo(font).family();
+  return family;
+}
+
 void rememberCellRatio(const QFont& font) {
   if (font.pixelSize() > 0)
-    cellPerPixel().insert(QFontInfo(font).family(), QFontMetricsF(font).height() / font.pixelSize());
+    cellPerPixel().insert(realisedFamily(font), QFontMetricsF(font).height() / font.pixelSize());
 }
 
 }  // namespace
@@ -110,7 +125,7 @@ QFont fontWithCellHeight(const QString& family, int cell, int weight) {
   f.setStyleStrategy(QFont::PreferQuality);
   const int probeSize = std::max(cell, 8);
   f.setPixelSize(probeSize);
-  const QString realised = QFontInfo(f).family();
+  const QString realised = realisedFamily(f);
   if (!cellPerPixel().contains(realised)) rememberCellRatio(f);
   f.setPixelSize(std::max(1, static_cast<int>(cell / cellPerPixel().value(realised, 1.0))));
   return f;
@@ -190,25 +205,33 @@ void FaceResources::makeFonts() {
 
   faceInUse = faceRequested;
   f.caption = fitFont(faceInUse, in.captionLabel.height(), in.captionTexts, in.captionLabel.width());
-  faceInUse = QFontInfo(f.caption).family();
+  faceInUse = realisedFamily(f.caption);
   rememberCellRatio(f.caption);
-  f.small = fontWithCellHeight(faceInUse, cellHeight(f.caption) * 9 / 10);
 
   const int hk = in.key.height();
   const int available = in.key.width() - 2 * (hk / 7);
   const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
   f.key = fitFont(faceInUse, start, in.keyTexts, available);
+  // The small and large fonts are the key font's face at other sizes: known from it.
+  realisedFamily(f.key);
+  f.small = fontWithCellHeight(faceInUse, cellHeight(f.caption) * 9 / 10);
   // The captions wider than the key font lets them be (X<->Y on a small face) get a font of their own.
   f.keyNarrow = f.key;
-  narrowToWidth(f.keyNarrow, available, [&](const QFontMetrics& m) {
+  // Ink widths are measured with the fonts themselves.
+  narrowToWidth(f.keyNarrow, available, [&](int height) {
+    QFont probe = f.keyNarrow;
+    probe.setPixelSize(height);
+    const QFontMetrics m(probe);
     int widest = 0;
     for (const QString& t : in.drawnKeyCaptions) widest = std::max(widest, inkWidth(m, drawnKeyCaption(t, f.key)));
     return widest;
   });
   f.large = fontWithCellHeight(faceInUse, hk * 90 / 100);
-  narrowToWidth(f.large, available, [](const QFontMetrics& m) {
+  FontProbe largeProbe(f.large);
+  narrowToWidth(f.large, available, [&](int height) {
     int widest = 0;
-    for (QChar c : QStringLiteral("0123456789\u00F7x-+")) widest = std::max(widest, m.horizontalAdvance(c));
+    for (QChar c : QStringLiteral("0123456789\u00F7x-+"))
+      widest = std::max(widest, largeProbe.horizontalAdvance(height, c));
     return widest;
   });
 
@@ -222,8 +245,9 @@ void FaceResources::makeFonts() {
     outcome.sigmaPlusKey = uiText(key::sigmaPlus);
     // Sigma plus across the key, and delta in the left half of its key.
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
-    narrowToWidth(f.symbol, available, [&](const QFontMetrics& m) {
-      return std::max(m.horizontalAdvance(sigmaPlus), 2 * m.horizontalAdvance(delta));
+    FontProbe symbolProbe(f.symbol);
+    narrowToWidth(f.symbol, available, [&](int height) {
+      return std::max(symbolProbe.horizontalAdvance(height, sigmaPlus), 2 * symbolProbe.horizontalAdvance(height, delta));
     });
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
