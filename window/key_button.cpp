@@ -2,11 +2,15 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QKeySequence>
-#include <QPixmap>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QKeySequence>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
+#include <cmath>
 
 #include "resources/gui/ui_text.h"
 #include "window/face_resources.h"
@@ -23,17 +27,83 @@ QRect measure(const QFontMetrics& m, const QRect& r, const QString& t) {
   return m.boundingRect(r, Qt::AlignHCenter | Qt::AlignTop, t);
 }
 
-}  // namespace
-
-QString enterCaption(const QFont& font, int width, int height, int shift) {
-  const QFontMetrics m(font);
+EnterText layOutEnter(const QFontMetrics& m, int width, int height, int shift) {
   const QRect caption(QPoint(shift, shift), QPoint(width - 1, height - 1));
   const QString five = QStringLiteral("E\nN\nT\nE\nR");
   QRect r = measure(m, caption, five);
-  if (r.bottom() + 1 <= height) return five;
-  r = measure(m, caption, QStringLiteral("Enter"));
-  if (r.bottom() + 1 > height || r.right() + 1 > width) return QStringLiteral("ENT");
-  return QStringLiteral("Enter");
+  if (r.bottom() + 1 <= height) return {five, r};
+  const QString enter = QStringLiteral("Enter");
+  r = measure(m, caption, enter);
+  if (r.bottom() + 1 > height || r.right() + 1 > width) {
+    const QString ent = QStringLiteral("ENT");
+    return {ent, measure(m, caption, ent)};
+  }
+  return {enter, r};
+}
+
+// A key's face and its two bevels.
+void paintBody(QPainter& p, int right, int bottom, int b, const QBrush& face, const QBrush& upperLeft,
+               const QBrush& lowerRight) {
+  const int left = 0, top = 0;
+  p.setPen(Qt::NoPen);
+  p.fillRect(QRect(left, top, right, bottom), face);
+  p.setBrush(upperLeft);
+  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(left + b, top + b),
+                          QPoint(right - b, top + b), QPoint(right, top), QPoint(left, top)}));
+  p.setBrush(lowerRight);
+  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(right - b, bottom - b),
+                          QPoint(right - b, top + b), QPoint(right, top), QPoint(right, bottom)}));
+}
+
+// Every key but ENTER has the same size, so the keys share a few bodies (ordinary, f and g,
+// raised and pressed): each is filled once into a picture and copied after that, as filling the
+// bevels cost most of a key's paint besides its caption.
+struct BodyLook {
+  QSize size;
+  int b;
+  qreal ratio;
+  QBrush face, upperLeft, lowerRight;
+  bool operator==(const BodyLook&) const = default;
+};
+
+size_t qHash(const BodyLook& k, size_t seed) {
+  return qHashMulti(seed, k.size.width(), k.size.height(), k.b, k.ratio, k.face.color().rgba(),
+                    k.upperLeft.color().rgba(), k.lowerRight.color().rgba());
+}
+
+const QImage& bodyPicture(const BodyLook& look) {
+  static QHash<BodyLook, QImage> bodies;
+  if (const auto it = bodies.constFind(look); it != bodies.cend()) return *it;
+  // A face laid out anew leaves the bodies of its old size behind.
+  if (bodies.size() >= 16) bodies.clear();
+  QImage image(look.size * look.ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(look.ratio);
+  {
+    QPainter p(&image);
+    paintBody(p, look.size.width(), look.size.height(), look.b, look.face, look.upperLeft, look.lowerRight);
+  }
+  return *bodies.insert(look, std::move(image));
+}
+
+// The scale at which a picture copied by p lands on the very device pixels that filling would
+// have set, or 0: a raster device of 32 bits (the body's opaque colours copy unchanged), moved by
+// whole pixels and scaled by a whole number.
+qreal exactCopyScale(QPainter& p) {
+  const QPaintEngine* engine = p.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+      engine->paintDevice()->depth() != 32)
+    return 0;
+  const QTransform t = p.deviceTransform();
+  const qreal ratio = t.m11();
+  const bool whole = t.type() <= QTransform::TxScale && t.m22() == ratio && ratio > 0 && ratio == std::round(ratio) &&
+                     t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+  return whole ? ratio : 0;
+}
+
+}  // namespace
+
+QString enterCaption(const QFont& font, int width, int height, int shift) {
+  return layOutEnter(QFontMetrics(font), width, height, shift).text;
 }
 
 KeyButton::KeyButton(const KeyInfo& info, const QString& caption, FaceResources& resources, QWidget* parent)
@@ -68,10 +138,22 @@ void KeyButton::setCaption(const QString& caption) {
 QFont KeyButton::captionFont() const {
   const FaceFonts& fonts = resources_->fonts();
   if (info_->font == CaptionFont::Large) return fonts.large;
-  if (info_->font != CaptionFont::Plain) return fonts.key;
+  // Where every caption fits the key font, the narrowed font is the key font: nothing to measure.
+  if (info_->font != CaptionFont::Plain || fonts.keyNarrow == fonts.key) return fonts.key;
   const int H = referenceHeight_ > 0 ? referenceHeight_ : height();
   const int space = width() - 2 * (H / 7);
-  return inkWidth(QFontMetrics(fonts.key), drawnKeyCaption(text(), fonts.key)) > space ? fonts.keyNarrow : fonts.key;
+  FontChoice& c = fontChoice_;
+  if (c.space != space || c.caption != text() || !(c.key == fonts.key)) {
+    c = {fonts.key, text(), space, inkWidth(QFontMetrics(fonts.key), drawnKeyCaption(text(), fonts.key)) > space};
+  }
+  return c.narrow ? fonts.keyNarrow : fonts.key;
+}
+
+const EnterText& KeyButton::enterText(const QFont& font, const QFontMetrics& m, int shift) {
+  EnterLayout& l = enterLayouts_[shift == 0 ? 0 : 1];
+  if (l.shift != shift || l.size != size() || !(l.font == font))
+    l = {font, size(), shift, layOutEnter(m, width(), height(), shift)};
+  return l.laid;
 }
 
 void KeyButton::paintEvent(QPaintEvent*) {
@@ -92,14 +174,10 @@ void KeyButton::paintEvent(QPaintEvent*) {
 
   QPainter p(this);
   const int left = 0, top = 0, right = width(), bottom = height();
-  p.setPen(Qt::NoPen);
-  p.fillRect(rect(), face);
-  p.setBrush(upperLeft);
-  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(left + b, top + b),
-                          QPoint(right - b, top + b), QPoint(right, top), QPoint(left, top)}));
-  p.setBrush(lowerRight);
-  p.drawPolygon(QPolygon({QPoint(left, bottom), QPoint(left + b, bottom - b), QPoint(right - b, bottom - b),
-                          QPoint(right - b, top + b), QPoint(right, top), QPoint(right, bottom)}));
+  if (const qreal scale = exactCopyScale(p); scale > 0)
+    p.drawImage(QPoint(0, 0), bodyPicture({size(), b, scale, face, upperLeft, lowerRight}));
+  else
+    paintBody(p, right, bottom, b, face, upperLeft, lowerRight);
 
   QString caption = text().left(29);
   QFont font = fonts.key;
@@ -136,8 +214,9 @@ void KeyButton::paintEvent(QPaintEvent*) {
       return;
     case key::enter: {
       p.setFont(font);
-      const QString t = enterCaption(font, right, bottom, s);
-      QRect r = measure(p.fontMetrics(), captionRect, t);
+      const EnterText& enter = enterText(font, p.fontMetrics(), s);
+      const QString& t = enter.text;
+      QRect r = enter.measured;
       const int d = (bottom - (r.bottom() + 1)) / 2;
       // The measured rectangle starts at the caption's left edge, which a press moves once more.
       r.translate(0, d);

@@ -5,6 +5,14 @@
 #include "engine/key_table.h"
 
 class FaceResources;
+class QFontMetrics;
+
+// The ENTER caption that fits a key ("E\nN\nT\nE\nR", "Enter" or "ENT") and the rectangle it
+// measured in the key.
+struct EnterText {
+  QString text;
+  QRect measured;
+};
 
 // One key of the keypad: an owner-drawn push button whose id is its key code and whose text is
 // its caption ("&" marks the accelerator letter, drawn underlined).
@@ -37,11 +45,30 @@ class KeyButton : public QAbstractButton {
 
  private:
   bool isPrefixKey() const { return code() == key::f || code() == key::g; }
+  // The ENTER caption for a paint with that shift: measured once for each font, size and shift.
+  const EnterText& enterText(const QFont& font, const QFontMetrics& m, int shift);
 
   const KeyInfo* info_;
   FaceResources* resources_;
   int referenceHeight_ = 0;
   bool lookHeld_ = false;
+
+  // What the paints measured, kept for the next paint of the same caption, font and size: the
+  // texts do not change from one paint to the next, and a press paints the key twice.
+  struct FontChoice {
+    QFont key;
+    QString caption;
+    int space = -1;
+    bool narrow = false;
+  };
+  mutable FontChoice fontChoice_;
+  struct EnterLayout {
+    QFont font;
+    QSize size;
+    int shift = -1;
+    EnterText laid;
+  };
+  EnterLayout enterLayouts_[2];  // raised, pressed
 };
 
 // The text of a key's caption as drawn on a ENTER key of that size with that font, for tests:

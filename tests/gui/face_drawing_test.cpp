@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QMap>
+#include <QPicture>
 #include <QTest>
 
 #include "gui_fixture.h"
@@ -29,6 +30,19 @@ struct PaintCounter : QObject {
 QImage picture(QWidget* w) {
   QImage img(w->size(), QImage::Format_RGB32);
   w->render(&img);
+  return img;
+}
+
+// The same drawn by every call in place: a recording has no pixels to copy pictures onto.
+QImage pictureInPlace(QWidget* w) {
+  QPicture recording;
+  {
+    QPainter p(&recording);
+    w->render(&p);
+  }
+  QImage img(w->size(), QImage::Format_RGB32);
+  QPainter p(&img);
+  p.drawPicture(0, 0, recording);
   return img;
 }
 
@@ -123,6 +137,31 @@ class FaceDrawingTest : public QObject {
       // Bottom-aligned: the base line lies one descent above the inner bottom (g hangs below it).
       if (bit != 1)
         QCOMPARE(drawn.bottom(), inner.bottom() - QFontMetrics(w->face()->resources().fonts().small).descent());
+    }
+  }
+
+  // The keys share the pictures of their bodies: each key's bevels, raised and pressed, in the f,
+  // g and ordinary colours and on a face of another size, are drawn as its own calls draw them
+  // (the recording places a caption within the pixel on its own terms, so only the bevels and
+  // the captionless decimal point are compared).
+  void keyBodiesDrawnAsInPlace() {
+    for (const QSize size : {QSize(640, 480), QSize(300, 200)}) {
+      auto w = gui_test::makeWindow(size.width(), size.height());
+      QVERIFY(w);
+      const int H = w->face()->layout().keyHeight;
+      for (int code : {11, 42, 43, 36, 48}) {
+        KeyButton* k = w->face()->keyOf(code);
+        for (bool pressed : {false, true, false}) {
+          k->setLookHeld(pressed);
+          const QImage shared = picture(k), inPlace = pictureInPlace(k);
+          const QRect inside = code == 48 ? QRect() : k->rect().adjusted(H / 7, H / 7, -H / 7, -H / 7);
+          int differing = 0;
+          for (int y = 0; y < shared.height(); ++y)
+            for (int x = 0; x < shared.width(); ++x)
+              if (!inside.contains(x, y) && shared.pixel(x, y) != inPlace.pixel(x, y)) ++differing;
+          QVERIFY2(differing == 0, QByteArray::number(code) + (pressed ? " pressed" : " raised"));
+        }
+      }
     }
   }
 
