@@ -62,7 +62,8 @@ std::unique_ptr<SplashWindow> showSplash() {
   // Until the window system has mapped it (it answers within milliseconds; waiting blocks, never spins).
   while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 500)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
-  splash->repaint();
+  // Its exposure paints it; painted again only when that has not happened.
+  if (splash->drawnAt() < 0) splash->repaint();
   return splash;
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <algorithm>
 
 #include "dialogs/gui/ctl3d_binding.h"
 
@@ -31,7 +32,13 @@ constexpr int dialogKind = 4;
 }  // namespace
 
 void paintDialogTile(QPainter& p, const QRect& rect) {
-  p.fillRect(rect, QBrush(picture(QStringLiteral("dlgbk"), dlgbk)));
+  const QBrush tile(picture(QStringLiteral("dlgbk"), dlgbk));
+  // In bands of fewer device rows than Qt's painter shares out among its thread pool (96): a few
+  // microseconds of filling would otherwise start that pool's threads (half a millisecond at the
+  // splash, the program's first window). The pattern keeps to the painter's origin.
+  const int band = std::max(1, int(64 / p.device()->devicePixelRatio()));
+  for (int top = rect.top(); top <= rect.bottom(); top += band)
+    p.fillRect(QRect(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top)), tile);
 }
 
 void paintRaisedFrame(QPainter& p, const QRect& r) {

@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -155,6 +156,31 @@ class Ctl3dBindingTest : public QObject {
     QCOMPARE(calls.colours > 0, library);
     QCOMPARE(d.paintedOwnBackground(), !library);
     QCOMPARE(showsTile(image), !library);
+  }
+
+  // The tile covers exactly the area asked, however tall (it is painted in bands), as one fill
+  // with the pattern would, at any pixel ratio.
+  void tileCoversTallAreasWhole_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+  }
+  void tileCoversTallAreasWhole() {
+    QFETCH(qreal, ratio);
+    const QRect area(3, 5, 40, 301);
+    auto painted = [&](const std::function<void(QPainter&)>& paint) {
+      QImage image(QSize(50, 320) * ratio, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      image.fill(Qt::red);
+      QPainter p(&image);
+      paint(p);
+      return image;
+    };
+    const QImage tiled = painted([&](QPainter& p) { paintDialogTile(p, area); });
+    const QImage once = painted([&](QPainter& p) { p.fillRect(area, QBrush(QPixmap(QStringLiteral(":/res/dlgbk")))); });
+    QCOMPARE(tiled, once);
+    QCOMPARE(tiled.pixelColor(QPoint(6, 10) * ratio), QColor(Qt::white));
   }
 
   void dialogUnitsAreQuartersAndEighths() {
