@@ -240,12 +240,14 @@ void FaceResources::makeFonts() {
   if (keySymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
+    // Its outlines are those of the font just accepted: the same face and size.
+    const QFont accepted = f.symbol;
     // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
     if (!f.symbolUnicode) f.symbol.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
     outcome.sigmaPlusKey = uiText(key::sigmaPlus);
     // Sigma plus across the key, and delta in the left half of its key.
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
-    FontProbe symbolProbe(f.symbol);
+    FontProbe symbolProbe(f.symbol, accepted);
     narrowToWidth(f.symbol, available, [&](int height) {
       return std::max(symbolProbe.horizontalAdvance(height, sigmaPlus), 2 * symbolProbe.horizontalAdvance(height, delta));
     });
