@@ -13,12 +13,14 @@
 
 namespace {
 
-// Shrinks the character height by one until every text fits the width (or the height is 3).
-QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width) {
+// Shrinks the character height by one until every text fits the width (or the height is 3). The
+// texts are measured with the face made at probeHeight (the start height unless a font of that
+// height is made anyway): the probe measures alike from any height.
+QFont fitFont(const QString& family, int startHeight, const QStringList& texts, int width, int probeHeight = 0) {
   QFont f(family);
   f.setStyleStrategy(QFont::PreferQuality);
   const int start = std::max(std::abs(startHeight), 1);
-  f.setPixelSize(start);
+  f.setPixelSize(probeHeight > 0 ? probeHeight : start);
   FontProbe probe(f);
   const int h = fitCharacterHeight(start, width, [&](int height) {
     int widest = 0;
@@ -203,14 +205,18 @@ void FaceResources::makeFonts() {
   FaceFonts f;
   FontOutcome outcome;
 
-  faceInUse = faceRequested;
-  f.caption = fitFont(faceInUse, in.captionLabel.height(), in.captionTexts, in.captionLabel.width());
-  faceInUse = realisedFamily(f.caption);
-  rememberCellRatio(f.caption);
-
   const int hk = in.key.height();
   const int available = in.key.width() - 2 * (hk / 7);
   const int start = hk > 15 ? (4 * hk) / 8 : (hk >= 11 && hk <= 14 ? (7 * hk) / 8 : hk);
+  // The key font's fitting makes the face at its start height in any case (often the key font
+  // itself): the caption's fitting measures with that one.
+  const int keyProbeHeight = std::max(std::abs(start), 1);
+
+  faceInUse = faceRequested;
+  f.caption = fitFont(faceInUse, in.captionLabel.height(), in.captionTexts, in.captionLabel.width(), keyProbeHeight);
+  faceInUse = realisedFamily(f.caption);
+  rememberCellRatio(f.caption);
+
   f.key = fitFont(faceInUse, start, in.keyTexts, available);
   // The small and large fonts are the key font's face at other sizes: known from it.
   realisedFamily(f.key);
