@@ -109,8 +109,14 @@ QString requestOf(const QFont& font) {
 }
 
 QString realisedFamily(const QFont& font) {
-  QString& family = realisedFamilies()[requestOf(font)];
-  if (family.isEmpty()) family = QFontInfo(font).family();
+  QHash<QString, QString>& families = realisedFamilies();
+  const QString request = requestOf(font);
+  if (const auto known = families.constFind(request); known != families.cend()) return *known;
+  // A face asked for by the name it was realised under is that face, whatever its weight or
+  // strategy: only another name needs a font made to learn which face it stands for.
+  const bool realisedName = std::find(families.cbegin(), families.cend(), font.family()) != families.cend();
+  const QString family = realisedName ? font.family() : QFontInfo(font).family();
+  families.insert(request, family);
   return family;
 }
 
@@ -267,9 +273,18 @@ void FaceResources::makeFonts() {
   f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
   // After a fallback the symbol face is the text face, which is no symbol face even when it
   // happens to hold the characters.
-  const SymbolSupport captionSymbols =
-      keySymbols == SymbolSupport::None ? SymbolSupport::None
-                                        : symbolSupport(f.symbolCaption, symbolFace, QStringLiteral("SD-\u00AF\u00D6"));
+  SymbolSupport captionSymbols = SymbolSupport::None;
+  if (keySymbols != SymbolSupport::None) {
+    const QString codes = QStringLiteral("SD-\u00AF\u00D6");
+    // A face of the symbol set whose own outlines hold every code passes with fallback faces or
+    // without: tried first as it is then drawn, without them, so that no other font is made.
+    QFont alone = f.symbolCaption;
+    alone.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
+    if (keySymbols == SymbolSupport::SymbolCodes && symbolSupport(alone, symbolFace, codes) == SymbolSupport::SymbolCodes)
+      captionSymbols = SymbolSupport::SymbolCodes;
+    else
+      captionSymbols = symbolSupport(f.symbolCaption, symbolFace, codes);
+  }
   if (captionSymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolCaptionIsSymbol = true;
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
