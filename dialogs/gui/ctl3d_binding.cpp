@@ -1,25 +1,78 @@
 #include "dialogs/gui/ctl3d_binding.h"
 
-#include <QLibrary>
+#include <QByteArray>
+#include <QList>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstring>
 
 namespace {
 
+// The folders where the dynamic loader looks for a library this program opens by name (its
+// library path, run paths and the system's folders), as the loader itself lists them.
+QList<QByteArray> loaderFolders() {
+  QList<QByteArray> folders;
+  void* program = ::dlopen(nullptr, RTLD_LAZY);
+  Dl_serinfo size{};
+  if (program && ::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    QByteArray buffer(qsizetype(size.dls_size), '\0');
+    auto* list = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *list = size;
+    if (::dlinfo(program, RTLD_DI_SERINFO, list) == 0)
+      for (unsigned i = 0; i < list->dls_cnt; ++i) folders << QByteArray(list->dls_serpath[i].dls_name);
+  }
+  if (program) ::dlclose(program);
+  return folders;
+}
+
+// Whether the loader's cache of the system's libraries names it. Only names of the form
+// lib*.so* are ever put there.
+bool inLoaderCache(const QByteArray& name) {
+  if (!name.startsWith("lib") || !name.contains(".so")) return false;
+  const int fd = ::open("/etc/ld.so.cache", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool found = false;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    void* map = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      found = ::memmem(map, std::size_t(info.st_size), name.constData(), std::size_t(name.size()) + 1) != nullptr;
+      ::munmap(map, std::size_t(info.st_size));
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
+// The library is seldom there. Asking the loader for each name in turn cost a quarter of a
+// millisecond at every start: it tried each name in each folder and in each folder's
+// processor-specific subfolders, which hold no more than the folder. So the loader is asked
+// only for a name that is a file in one of its folders or is in its cache.
+bool loaderCouldFind(const QList<QByteArray>& folders, const QByteArray& name) {
+  for (const QByteArray& folder : folders)
+    if (::access((folder + '/' + name).constData(), F_OK) == 0) return true;
+  return inLoaderCache(name);
+}
+
 class SystemLoader : public Ctl3dLoader {
  public:
+  // Under each name a Qt library loader would try for it, in its order.
   void* load(const char* fileName) override {
-    auto* lib = new QLibrary(QString::fromLatin1(fileName));
-    if (lib->load()) return lib;
-    delete lib;
+    const QByteArray file(fileName);
+    const QList<QByteArray> folders = loaderFolders();
+    for (const QByteArray& name : {"lib" + file + ".so", "lib" + file, file + ".so", file})
+      if (loaderCouldFind(folders, name))
+        if (void* library = ::dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL)) return library;
     return nullptr;
   }
   EntryPoint resolve(void* library, const char* name) override {
-    return static_cast<QLibrary*>(library)->resolve(name);
+    return reinterpret_cast<EntryPoint>(::dlsym(library, name));
   }
-  void free(void* library) override {
-    auto* lib = static_cast<QLibrary*>(library);
-    lib->unload();
-    delete lib;
-  }
+  void free(void* library) override { ::dlclose(library); }
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ class Ctl3dLoader {
   virtual void free(void* library) = 0;
 };
 
-// The loader of this platform (QLibrary). No such library exists here, so it finds nothing.
+// The loader of this platform (the dynamic loader). No such library exists here, so it finds nothing.
 std::unique_ptr<Ctl3dLoader> systemCtl3dLoader();
 
 // The counted binding to the library. Every call answers 0 and calls nothing while the count
