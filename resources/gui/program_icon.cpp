@@ -1,6 +1,7 @@
 #include "resources/gui/program_icon.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -11,14 +12,17 @@ namespace {
 constexpr std::array<int, 8> themeSizes{16, 22, 24, 32, 48, 64, 128, 256};
 constexpr std::array<int, 3> firstShowSizes{16, 32, 48};
 
-// One decoded picture per theme size, shared by every copy of the icon. The format is named, so
-// reading one does not load Qt's image plugins to find it out.
+// One decoded picture per theme size, shared by every copy of the icon. Read by the reader of
+// its format alone: even with the format named, Qt's reader otherwise asks every image plugin
+// whether it reads it, which loads them all (a millisecond when the window system first takes
+// the icon).
 struct DecodedSizes {
   std::array<QIcon, themeSizes.size()> icons;
   const QIcon& at(std::size_t i) {
     if (icons[i].isNull()) {
-      const QString file = QStringLiteral(":/icons/hicolor/%1x%1/tarvik.png").arg(themeSizes[i]);
-      icons[i] = QIcon(QPixmap::fromImage(QImage(file, "PNG")));
+      QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/tarvik.png").arg(themeSizes[i]), "PNG");
+      reader.setAutoDetectImageFormat(false);
+      icons[i] = QIcon(QPixmap::fromImage(reader.read()));
     }
     return icons[i];
   }
