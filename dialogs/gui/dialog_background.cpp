@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dialogs/gui/ctl3d_binding.h"
+#include "resources/gui/xpm_image.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 QPixmap picture(const QString& key, const char* const xpm[]) {
   QPixmap pm;
   if (!QPixmapCache::find(key, &pm)) {
-    pm = QPixmap(xpm);
+    pm = QPixmap::fromImage(xpmImage(xpm));
     QPixmapCache::insert(key, pm);
   }
   return pm;

@@ -4,6 +4,19 @@
 #include <QTest>
 
 #include "gui_fixture.h"
+#include "resources/gui/xpm_image.h"
+
+#include "resources/bitmaps/dlgbk.xpm"
+#include "resources/bitmaps/grate.xpm"
+#include "resources/bitmaps/title.xpm"
+#include "resources/cursors/hand.xpm"
+#include "resources/cursors/help.xpm"
+#include "resources/icons/min-mono.xpm"
+#include "resources/icons/min.xpm"
+#include "resources/icons/tarvik-mono.xpm"
+#include "resources/icons/tarvik.xpm"
+#include "resources/icons/tarvikaaa-mono.xpm"
+#include "resources/icons/tarvikaaa.xpm"
 
 namespace {
 
@@ -73,6 +86,23 @@ class ResourcesTest : public QObject {
       for (int i = 0; i < want.size(); ++i)
         QVERIFY2(std::abs(want[i] - got[i]) < 1.5, qPrintable(QStringLiteral("%1 px, value %2: %3 against %4")
                                                                   .arg(size).arg(i).arg(got[i]).arg(want[i])));
+    }
+  }
+
+  // Every compiled-in picture reads as Qt's XPM reader reads it, and so do the forms left to
+  // that reader (two characters a pixel, a named colour, a colour with other keys, a short row).
+  void xpmPicturesReadAsQtReadsThem() {
+    static const char* const twoCharacters[] = {"2 1 2 2", "aa c #102030", "bb c None", "aabb"};
+    static const char* const namedColour[] = {"2 1 2 1", "a c red", "b c #FFFFFF", "ab"};
+    static const char* const moreKeys[] = {"2 1 2 1", "a c #000000 m black", "b c #FFFFFF", "ab"};
+    static const char* const unknownPixel[] = {"2 1 1 1", "a c #000000", "ax"};
+    for (const char* const* xpm : {dlgbk, grate, title, handCursor, help, min_mono, minimisedIcon, tarvik_mono, tarvik,
+                                   tarvikaaa_mono, tarvikaaa, twoCharacters, namedColour, moreKeys, unknownPixel}) {
+      const QImage expected(xpm);
+      const QImage got = xpmImage(xpm);
+      QCOMPARE(got.format(), expected.format());
+      QCOMPARE(got.colorTable(), expected.colorTable());
+      QCOMPARE(got, expected);
     }
   }
 
