@@ -127,10 +127,10 @@ void rememberCellRatio(const QFont& font) {
 
 }  // namespace
 
-QFont fontWithCellHeight(const QString& family, int cell, int weight) {
+QFont fontWithCellHeight(const QString& family, int cell, int weight, QFont::StyleStrategy strategy) {
   QFont f(family);
   f.setWeight(static_cast<QFont::Weight>(weight));
-  f.setStyleStrategy(QFont::PreferQuality);
+  f.setStyleStrategy(strategy);
   const int probeSize = std::max(cell, 8);
   f.setPixelSize(probeSize);
   const QString realised = realisedFamily(f);
@@ -147,9 +147,29 @@ bool canDraw(const QFont& font, const QString& chars) {
   return true;
 }
 
+namespace {
+
+// A face of the symbol set draws its own codes; looking for fallback faces would only cost.
+constexpr auto withoutFallbacks = QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging);
+
+bool realisedAs(const QFont& font, const QString& requestedFace) {
+  return QFontInfo(font).family().toUpper().contains(requestedFace.toUpper());
+}
+
+// What symbolSupport says of merging, asked first of alone, the same font without fallback faces
+// (as a face of the symbol set is drawn): a face whose own outlines hold every code passes with
+// fallback faces too, so merging is made and asked only when it may say otherwise.
+SymbolSupport symbolSupportAloneFirst(const QFont& merging, const QFont& alone, const QString& requestedFace,
+                                      const QString& codes) {
+  if (symbolSupport(alone, requestedFace, codes) == SymbolSupport::SymbolCodes) return SymbolSupport::SymbolCodes;
+  return realisedAs(alone, requestedFace) ? symbolSupport(merging, requestedFace, codes) : SymbolSupport::None;
+}
+
+}  // namespace
+
 SymbolSupport symbolSupport(const QFont& font, const QString& requestedFace, const QString& codes) {
+  if (!realisedAs(font, requestedFace)) return SymbolSupport::None;
   const QString realised = QFontInfo(font).family();
-  if (!realised.toUpper().contains(requestedFace.toUpper())) return SymbolSupport::None;
   if (QFontDatabase::writingSystems(realised).contains(QFontDatabase::Symbol)) {
     const QFontMetrics m(font);
     for (QChar c : codes)
@@ -247,19 +267,21 @@ void FaceResources::makeFonts() {
     return widest;
   });
 
-  f.symbol = fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight());
-  const SymbolSupport keySymbols = symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
+  // Made first as a face of the symbol set is drawn, without fallback faces; the font with them
+  // only when the face may need them.
+  const QFont symbolAlone =
+      fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight(), withoutFallbacks);
+  f.symbol = symbolAlone;
+  f.symbol.setStyleStrategy(QFont::PreferQuality);
+  const SymbolSupport keySymbols = symbolSupportAloneFirst(f.symbol, symbolAlone, symbolFace, QStringLiteral("SD+"));
   if (keySymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
-    // Its outlines are those of the font just accepted: the same face and size.
-    const QFont accepted = f.symbol;
-    // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
-    if (!f.symbolUnicode) f.symbol.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
+    if (!f.symbolUnicode) f.symbol = symbolAlone;
     outcome.sigmaPlusKey = uiText(key::sigmaPlus);
     // Sigma plus across the key, and delta in the left half of its key.
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
-    FontProbe symbolProbe(f.symbol, accepted);
+    FontProbe symbolProbe(f.symbol);
     narrowToWidth(f.symbol, available, [&](int height) {
       return std::max(symbolProbe.horizontalAdvance(height, sigmaPlus), 2 * symbolProbe.horizontalAdvance(height, delta));
     });
@@ -273,23 +295,19 @@ void FaceResources::makeFonts() {
   f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
   // After a fallback the symbol face is the text face, which is no symbol face even when it
   // happens to hold the characters.
-  SymbolSupport captionSymbols = SymbolSupport::None;
-  if (keySymbols != SymbolSupport::None) {
-    const QString codes = QStringLiteral("SD-\u00AF\u00D6");
-    // A face of the symbol set whose own outlines hold every code passes with fallback faces or
-    // without: tried first as it is then drawn, without them, so that no other font is made.
-    QFont alone = f.symbolCaption;
-    alone.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
-    if (keySymbols == SymbolSupport::SymbolCodes && symbolSupport(alone, symbolFace, codes) == SymbolSupport::SymbolCodes)
-      captionSymbols = SymbolSupport::SymbolCodes;
-    else
-      captionSymbols = symbolSupport(f.symbolCaption, symbolFace, codes);
-  }
+  const QString captionCodes = QStringLiteral("SD-\u00AF\u00D6");
+  QFont symbolCaptionAlone = f.symbolCaption;
+  symbolCaptionAlone.setStyleStrategy(withoutFallbacks);
+  // The face of the keys' symbol font: a face of the symbol set again, or a Unicode face.
+  const SymbolSupport captionSymbols =
+      keySymbols == SymbolSupport::SymbolCodes
+          ? symbolSupportAloneFirst(f.symbolCaption, symbolCaptionAlone, symbolFace, captionCodes)
+      : keySymbols == SymbolSupport::Unicode ? symbolSupport(f.symbolCaption, symbolFace, captionCodes)
+                                             : SymbolSupport::None;
   if (captionSymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolCaptionIsSymbol = true;
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
-    if (!f.symbolCaptionUnicode)
-      f.symbolCaption.setStyleStrategy(QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging));
+    if (!f.symbolCaptionUnicode) f.symbolCaption = symbolCaptionAlone;
     outcome.clearStatCaption = uiText(caption::clearStat);
     outcome.sigmaMinusCaption = uiText(caption::sigmaMinus);
     outcome.sqrtCaption = uiText(caption::sqrtX);

@@ -123,7 +123,8 @@ class FaceResources {
 int fitCharacterHeight(int start, int available, const std::function<int(int)>& needed);
 
 // A font of that face whose cell (ascent + descent) is cellHeight pixels.
-QFont fontWithCellHeight(const QString& family, int cellHeight, int weight = QFont::Normal);
+QFont fontWithCellHeight(const QString& family, int cellHeight, int weight = QFont::Normal,
+                         QFont::StyleStrategy strategy = QFont::PreferQuality);
 // Pixel size of a font: its character height.
 int characterHeight(const QFont& font);
 // A key caption as a font draws it: without "&", and in capitals below a character height of 8.

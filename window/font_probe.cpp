@@ -6,9 +6,9 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-FontProbe::FontProbe(const QFont& font, const QFont& outlinesOf) : font_(font) {
-  const QFontInfo realised(outlinesOf);
-  if (QFontDatabase::isSmoothlyScalable(realised.family(), realised.styleName())) raw_ = QRawFont::fromFont(outlinesOf);
+FontProbe::FontProbe(const QFont& font) : font_(font) {
+  const QFontInfo realised(font);
+  if (QFontDatabase::isSmoothlyScalable(realised.family(), realised.styleName())) raw_ = QRawFont::fromFont(font);
 }
 
 QFont FontProbe::at(int pixelSize) const {

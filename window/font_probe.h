@@ -13,11 +13,7 @@
 class FontProbe {
  public:
   // Realises font as it is (its pixel size included).
-  explicit FontProbe(const QFont& font) : FontProbe(font, font) {}
-  // Measures font with the outlines of outlinesOf: font as it is but for its style strategy (as
-  // whether fallback faces are merged in, which leaves the face's own outlines as they are), so
-  // that a font made already serves and font need not be made at that size too.
-  FontProbe(const QFont& font, const QFont& outlinesOf);
+  explicit FontProbe(const QFont& font);
 
   // QFontMetrics(font at pixelSize).horizontalAdvance(text), and of one character.
   int horizontalAdvance(int pixelSize, const QString& text);

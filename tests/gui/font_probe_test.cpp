@@ -16,30 +16,21 @@ class FontProbeTest : public QObject {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("weight");
     QTest::addColumn<int>("strategy");
-    // The style strategy of the font whose outlines the probe takes.
-    QTest::addColumn<int>("outlinesStrategy");
-    const int merging = QFont::PreferQuality, alone = QFont::PreferQuality | QFont::NoFontMerging;
-    QTest::newRow("face") << "Arial" << int(QFont::Normal) << merging << merging;
-    QTest::newRow("bold face") << "Arial" << int(QFont::Bold) << merging << merging;
-    QTest::newRow("symbol face") << "Symbol" << int(QFont::Normal) << alone << alone;
-    QTest::newRow("symbol face, merging") << "Symbol" << int(QFont::Normal) << merging << merging;
-    QTest::newRow("symbol face, outlines of the merging font") << "Symbol" << int(QFont::Normal) << alone << merging;
-    QTest::newRow("face, outlines of the font alone") << "Arial" << int(QFont::Normal) << merging << alone;
-    QTest::newRow("serif") << "Times New Roman" << int(QFont::Normal) << int(QFont::PreferDefault)
-                           << int(QFont::PreferDefault);
+    QTest::newRow("face") << "Arial" << int(QFont::Normal) << int(QFont::PreferQuality);
+    QTest::newRow("bold face") << "Arial" << int(QFont::Bold) << int(QFont::PreferQuality);
+    QTest::newRow("symbol face") << "Symbol" << int(QFont::Normal) << int(QFont::PreferQuality | QFont::NoFontMerging);
+    QTest::newRow("symbol face, merging") << "Symbol" << int(QFont::Normal) << int(QFont::PreferQuality);
+    QTest::newRow("serif") << "Times New Roman" << int(QFont::Normal) << int(QFont::PreferDefault);
   }
   void measuresAsTheFontAtEverySize() {
     QFETCH(QString, family);
     QFETCH(int, weight);
     QFETCH(int, strategy);
-    QFETCH(int, outlinesStrategy);
     QFont font(family);
     font.setWeight(QFont::Weight(weight));
     font.setStyleStrategy(QFont::StyleStrategy(strategy));
     font.setPixelSize(23);
-    QFont outlinesOf = font;
-    outlinesOf.setStyleStrategy(QFont::StyleStrategy(outlinesStrategy));
-    FontProbe probe(font, outlinesOf);
+    FontProbe probe(font);
     // Captions, key texts, display texts with blanks at either end, symbol-set codes, and
     // characters no Latin face has (drawn by a fallback face).
     const QStringList texts{"AMORT", "PREFIX", "PRICE", "PMT", "SST", "x<>y", "-1.234567 89", " 0,00", "12 ",
