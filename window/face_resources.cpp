@@ -152,6 +152,13 @@ namespace {
 // A face of the symbol set draws its own codes; looking for fallback faces would only cost.
 constexpr auto withoutFallbacks = QFont::StyleStrategy(QFont::PreferQuality | QFont::NoFontMerging);
 
+// Whether a face asked for by that name may be of the symbol set: a family of the font database
+// tells; another name (an alias, a face that is missing) may stand for any face.
+bool mayBeOfSymbolSet(const QString& family) {
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+  return systems.isEmpty() || systems.contains(QFontDatabase::Symbol);
+}
+
 bool realisedAs(const QFont& font, const QString& requestedFace) {
   return QFontInfo(font).family().toUpper().contains(requestedFace.toUpper());
 }
@@ -267,13 +274,17 @@ void FaceResources::makeFonts() {
     return widest;
   });
 
-  // Made first as a face of the symbol set is drawn, without fallback faces; the font with them
-  // only when the face may need them.
-  const QFont symbolAlone =
-      fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight(), withoutFallbacks);
+  // A face that may be of the symbol set is made first as such a face is drawn, without fallback
+  // faces; the font with them only when the face may need them.
+  const bool maybeSymbolSet = mayBeOfSymbolSet(symbolFace);
+  QFont symbolAlone = fontWithCellHeight(symbolFace, cellHeight(f.large) * 9 / 10, f.large.weight(),
+                                         maybeSymbolSet ? withoutFallbacks : QFont::PreferQuality);
   f.symbol = symbolAlone;
   f.symbol.setStyleStrategy(QFont::PreferQuality);
-  const SymbolSupport keySymbols = symbolSupportAloneFirst(f.symbol, symbolAlone, symbolFace, QStringLiteral("SD+"));
+  symbolAlone.setStyleStrategy(withoutFallbacks);
+  const SymbolSupport keySymbols = maybeSymbolSet
+                                       ? symbolSupportAloneFirst(f.symbol, symbolAlone, symbolFace, QStringLiteral("SD+"))
+                                       : symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
   if (keySymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
