@@ -59,9 +59,13 @@ std::unique_ptr<SplashWindow> showSplash() {
   splash->show();
   QElapsedTimer waited;
   waited.start();
-  // Until the window system has mapped it (it answers within milliseconds; waiting blocks, never spins).
+  // Until the window system has mapped it (it answers within milliseconds). Each pass blocks
+  // until an event comes, the timer's at the latest: given a time limit, processEvents does not
+  // wait at all, and the loop spun thousands of times while the window manager mapped it.
+  QTimer wake;
+  wake.start(50);
   while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 500)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   // Its exposure paints it; painted again only when that has not happened.
   if (splash->drawnAt() < 0) splash->repaint();
   return splash;
