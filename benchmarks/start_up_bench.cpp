@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -25,12 +26,15 @@
 
 namespace {
 
-// Until the window system has shown the window (blocks on the events, never spins).
+// Until the window system has shown the window. Each pass blocks until an event comes, the
+// timer's at the latest (processEvents given a time limit would not wait, and spin).
 bool waitUntilExposed(QWidget& w) {
   QElapsedTimer waited;
   waited.start();
+  QTimer wake;
+  wake.start(50);
   while (!(w.windowHandle() && w.windowHandle()->isExposed()) && waited.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   return w.windowHandle() && w.windowHandle()->isExposed();
 }
 
