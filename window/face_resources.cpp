@@ -282,9 +282,13 @@ void FaceResources::makeFonts() {
   f.symbol = symbolAlone;
   f.symbol.setStyleStrategy(QFont::PreferQuality);
   symbolAlone.setStyleStrategy(withoutFallbacks);
-  const SymbolSupport keySymbols = maybeSymbolSet
-                                       ? symbolSupportAloneFirst(f.symbol, symbolAlone, symbolFace, QStringLiteral("SD+"))
-                                       : symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
+  SymbolSupport keySymbols = maybeSymbolSet
+                                 ? symbolSupportAloneFirst(f.symbol, symbolAlone, symbolFace, QStringLiteral("SD+"))
+                                 : symbolSupport(f.symbol, symbolFace, QStringLiteral("SD+"));
+  // The text face is no symbol face even when it holds the characters: after a fallback its name
+  // is the symbol face, and every fitting after that must fall back alike (one took it as a
+  // symbol face, with the key font fitted to the fallback's caption).
+  if (keySymbols == SymbolSupport::Unicode && realisedFamily(f.symbol) == faceInUse) keySymbols = SymbolSupport::None;
   if (keySymbols != SymbolSupport::None) {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;

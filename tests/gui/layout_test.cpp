@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "gui_fixture.h"
+#include "resources/gui/ui_text.h"
 #include "window/caption_label.h"
 #include "window/face_layout.h"
 #include "window/start_up.h"
@@ -273,6 +274,29 @@ class LayoutTest : public QObject {
     if (!symbolMissing) {
       face->layOut();
       QCOMPARE(made(), expected);
+    }
+  }
+
+  // Without a symbol face the fonts fall back to the text face, whose name the symbol face then
+  // holds: the fittings after that must fall back alike, not take the text face as a symbol face.
+  void aSymbolFaceFallbackHolds() {
+    auto w = gui_test::makeWindow(640, 480);
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    FaceResources& r = face->resources();
+    r.symbolFace = QStringLiteral("No Such Face Anywhere");
+    face->layOut();
+    QCOMPARE(r.symbolFace, r.faceInUse);
+    QList<QFont> previous;
+    for (int fitting = 1; fitting <= 3; ++fitting) {
+      QVERIFY(!r.fonts().symbolFontOk);
+      QCOMPARE(face->keyOf(key::sigmaPlus)->caption(), uiText(caption::sumPlus));
+      QCOMPARE(face->label(caption::clearStat)->text(), uiText(caption::stat));
+      const QList<QFont> made{r.fonts().key, r.fonts().symbol, r.fonts().symbolCaption};
+      // The first fitting measured the key's symbol caption; the next ones measure the fallback's.
+      if (fitting == 3) QCOMPARE(made, previous);
+      previous = made;
+      face->layOut();
     }
   }
 
