@@ -24,8 +24,8 @@ void pressSequence(benchmark::State& state, const char* tokens) {
     benchmark::DoNotOptimize(w.state().stackX);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
-  state.counters["time_per_key"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * keys.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_key"] = benchmark::Counter(static_cast<double>(state.iterations() * keys.size()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void digitEntry(benchmark::State& s) { pressSequence(s, "1 2 3 4 5 6 . 7 8 9 CLx"); }

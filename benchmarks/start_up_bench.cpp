@@ -106,9 +106,7 @@ void startUpToFirstPaint(benchmark::State& state) {
 
 BENCHMARK(startUpToFirstPaint)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
-bool isStartUpChild(int argc, char** argv) {
-  return argc > 2 && std::strcmp(argv[1], "--measure-start-up") == 0;
-}
+bool isStartUpChild(int argc, char** argv) { return argc > 2 && std::strcmp(argv[1], "--measure-start-up") == 0; }
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "cli/json_output.h"
-#include "dialogs/state_file.h"
 #include "engine/errors.h"
 #include "engine/headless_window.h"
 #include "engine/key_table.h"
 #include "engine/key_tokens.h"
 #include "engine/tape_recorder.h"
 #include "finance/schedule_text.h"
+#include "storage/state_file.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ namespace status {
 constexpr int ok = 0, output = 1, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
 }
 
-constexpr char usageLine[] = "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [--tape] [KEYS ...]";
+constexpr char usageLine[] =
+    "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [--tape] "
+    "[KEYS ...]";
 
 constexpr char helpIntroduction[] =
     "\n"
@@ -256,8 +258,9 @@ bool scheduleOutput(const MachineState& s, const std::string& kind, std::string&
       out = scheduleRefusedText();
       return false;
     }
-    const ScheduleFormat format =
-        kind == "csv" ? ScheduleFormat::csv : kind == "print" ? ScheduleFormat::print : ScheduleFormat::text;
+    const ScheduleFormat format = kind == "csv"     ? ScheduleFormat::csv
+                                  : kind == "print" ? ScheduleFormat::print
+                                                    : ScheduleFormat::text;
     out = renderSchedule(scheduleSummary(table, s.thousandsSep, s.decimalSep), table, format, s.thousandsSep,
                          s.decimalSep);
   } catch (const MathError& e) {
@@ -311,8 +314,8 @@ int main(int argc, char** argv) {
     if (!r.ok) {
       // The window says nothing about a file it could not open; here the caller must hear why.
       const int code = r.code, error = r.systemError ? r.systemError : EIO;
-      const std::string message = code == 0 ? openFailureMessage(error, options.statePath)
-                                            : loadFailureMessage(code, options.statePath);
+      const std::string message =
+          code == 0 ? openFailureMessage(error, options.statePath) : loadFailureMessage(code, options.statePath);
       std::fprintf(stderr, "%s\n", message.c_str());
       return status::stateFile;
     }

@@ -27,8 +27,7 @@ bool continuesEntry(KeyCode code, int prefix, bool entryFromProgram) {
   if (code == key::f || code == key::g || !isKeyCode(code)) return true;
   if (code == key::sst && prefix == 0 && entryFromProgram) return true;
   if (prefix == 0) return isDigitKey(code) || code == key::point || code == key::eex || code == key::chs;
-  return prefix == key::f &&
-         (code == key::eex || code == key::chs || code == key::rollDown || code == key::sigmaPlus);
+  return prefix == key::f && (code == key::eex || code == key::chs || code == key::rollDown || code == key::sigmaPlus);
 }
 
 // Keys that belong to a STO or RCL sequence; any other key ends it. ENTER lifts the stack and
@@ -176,13 +175,9 @@ void Calculator::settleChange() {
   recorder_.changeComplete(state_);
 }
 
-bool Calculator::canUndo() const {
-  return depth_ == 0 && state_.runState != run::running && history_.canUndo();
-}
+bool Calculator::canUndo() const { return depth_ == 0 && state_.runState != run::running && history_.canUndo(); }
 
-bool Calculator::canRedo() const {
-  return depth_ == 0 && state_.runState != run::running && history_.canRedo();
-}
+bool Calculator::canRedo() const { return depth_ == 0 && state_.runState != run::running && history_.canRedo(); }
 
 bool Calculator::undo() { return restore(true); }
 
@@ -222,14 +217,9 @@ void Calculator::showState() {
       showText(text);
       return;
     }
-    case DigitEntry:
-      showEntry(*this);
-      return;
-    case ProgramMode:
-      showLine(*this, state_.programLine);
-      return;
-    default:
-      break;
+    case DigitEntry: showEntry(*this); return;
+    case ProgramMode: showLine(*this, state_.programLine); return;
+    default: break;
   }
   showX();
 }
@@ -299,13 +289,11 @@ void Calculator::handleKey(KeyCode code) {
       }
       s.entryState = Idle;
     }
-    if ((s.entryState == StoPending || s.entryState == RclPending) &&
-        !continuesStoRcl(code, s.prefix, s.entryState)) {
+    if ((s.entryState == StoPending || s.entryState == RclPending) && !continuesStoRcl(code, s.prefix, s.entryState)) {
       s.entryState = Idle;
       s.stoOperator = 0;
     }
-    if (s.entryState == DigitEntry && !continuesEntry(code, s.prefix, s.entryFromProgram != 0))
-      s.entryState = Idle;
+    if (s.entryState == DigitEntry && !continuesEntry(code, s.prefix, s.entryFromProgram != 0)) s.entryState = Idle;
 
     switch (code) {
       case key::sto:
@@ -341,11 +329,8 @@ void Calculator::handleKey(KeyCode code) {
           return;
         }
         break;
-      case key::off:
-        window_->closeCalculator();
-        return;
-      default:
-        break;
+      case key::off: window_->closeCalculator(); return;
+      default: break;
     }
     actOnKey(code);
     if (s.entryState != StoPending) s.stoOperator = 0;  // also after STO op n, i, PV, PMT, FV
@@ -398,14 +383,10 @@ void Calculator::actOnKey(KeyCode code) {
 
   switch (code) {
     case key::power:
-    case key::reciprocal:
-      handlePowerKey(*this, code);
-      break;
+    case key::reciprocal: handlePowerKey(*this, code); break;
     case key::percentTotal:
     case key::deltaPercent:
-    case key::percent:
-      handlePercentKey(*this, code);
-      break;
+    case key::percent: handlePercentKey(*this, code); break;
     case key::chs:
       if (prefix != 0) clearPrefix();
       chsKey(*this);
@@ -441,11 +422,8 @@ void Calculator::actOnKey(KeyCode code) {
       s.runState = run::running;
       break;
     case key::f:
-    case key::g:
-      togglePrefix(code);
-      break;
-    default:
-      break;  // no function
+    case key::g: togglePrefix(code); break;
+    default: break;  // no function
   }
 }
 

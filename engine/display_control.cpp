@@ -42,13 +42,9 @@ long DisplayControl::message(unsigned msg, long wParam, long lParam) {
       exponentShown_ = false;
       exponentSign_ = ' ';
       return 0;
-    case DM_SETANNUNCIATORS:
-      annunciatorFlags_ = static_cast<int16_t>(wParam);
-      return 0;
-    case DM_GETMODES:
-      return annunciatorFlags_ & 0x3C;
-    default:
-      return 0;
+    case DM_SETANNUNCIATORS: annunciatorFlags_ = static_cast<int16_t>(wParam); return 0;
+    case DM_GETMODES: return annunciatorFlags_ & 0x3C;
+    default: return 0;
   }
 }
 

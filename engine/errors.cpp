@@ -14,8 +14,7 @@ constexpr int mathErrorText = 30006;
 
 // Ids whose text is string id + 15500 when string id has none.
 bool hasLibraryText(int id) {
-  return isLibraryKind(id) || id == err::intDivideByZero || id == err::invalid || (id >= 131 && id <= 135) ||
-         id == 140;
+  return isLibraryKind(id) || id == err::intDivideByZero || id == err::invalid || (id >= 131 && id <= 135) || id == 140;
 }
 
 bool isTrappedFault(int id) {

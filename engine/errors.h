@@ -8,8 +8,8 @@ class Calculator;
 
 // Error numbers are the numbers of their texts in the string table.
 namespace err {
-constexpr int mustBeInteger = 15020, mustBePositive = 15021, badDate = 15024, n = 15025, nj = 15026,
-              cashFlows = 15027, noRate = 15028, noIrr = 15029, programFull = 15030;
+constexpr int mustBeInteger = 15020, mustBePositive = 15021, badDate = 15024, n = 15025, nj = 15026, cashFlows = 15027,
+              noRate = 15028, noIrr = 15029, programFull = 15030;
 // Floating-point fault codes (text: string 15500 + code).
 constexpr int intDivideByZero = 127, invalid = 129, divideByZero = 131, overflow = 132, underflow = 133;
 // Math-library error kinds (text: string 15500 + kind).

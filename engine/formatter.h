@@ -17,7 +17,7 @@ struct FormattedNumber {
   // a fraction of up to 43 leading zeros and 30 digits, a five-digit exponent).
   static constexpr std::size_t integerSize = 48, fractionSize = 80, exponentSize = 12, textSize = 128;
 
-  char text[textSize];          // sign character, grouped integer part, point character, fraction
+  char text[textSize];            // sign character, grouped integer part, point character, fraction
   char integerPart[integerSize];  // already grouped
   char fraction[fractionSize];
   char exponent[exponentSize];  // decimal exponent, "-" when negative; empty when none is shown

@@ -12,23 +12,26 @@ struct DrawnCaption {
   int caption, text;
 };
 constexpr DrawnCaption drawnCaptions[] = {
-    {key::multiply, textId(32100)},    {key::deltaPercent, textId(32101)}, {key::rollDown, textId(32102)},
-    {key::point, textId(32103)},       {key::sigmaPlus, textId(32104)},    {caption::clearStat, textId(32105)},
-    {caption::sqrtX, textId(32106)},   {caption::deltaDays, textId(32107)}, {caption::weightedMean, textId(32108)},
-    {caption::xEstimate, textId(32109)}, {caption::yEstimate, textId(32110)}, {caption::mean, textId(32111)},
+    {key::multiply, textId(32100)},       {key::deltaPercent, textId(32101)},  {key::rollDown, textId(32102)},
+    {key::point, textId(32103)},          {key::sigmaPlus, textId(32104)},     {caption::clearStat, textId(32105)},
+    {caption::sqrtX, textId(32106)},      {caption::deltaDays, textId(32107)}, {caption::weightedMean, textId(32108)},
+    {caption::xEstimate, textId(32109)},  {caption::yEstimate, textId(32110)}, {caption::mean, textId(32111)},
     {caption::sigmaMinus, textId(32112)},
 };
 
 // The f and g layers of these keys drop the prefix and do what the key does alone.
 bool actsUnshifted(KeyCode code, int layer) {
   switch (code) {
-    case key::divide: case key::multiply: case key::subtract: case key::add:
-    case key::off: case key::sto: case key::rcl:
-      return true;
-    case key::chs: case key::eex:
-      return layer == key::f;
-    default:
-      return false;
+    case key::divide:
+    case key::multiply:
+    case key::subtract:
+    case key::add:
+    case key::off:
+    case key::sto:
+    case key::rcl: return true;
+    case key::chs:
+    case key::eex: return layer == key::f;
+    default: return false;
   }
 }
 

@@ -10,7 +10,7 @@
 namespace key {
 // Not keypad keys: the PC keyboard's Backspace command, and the Edit menu's undo and redo.
 constexpr KeyCode backspace = -1, undo = -2, redo = -3;
-}
+}  // namespace key
 
 // The keys that one token of tarvik-cli stands for: a number (its digit, ".", EEX and CHS
 // keys), a physical key by name, a shifted function (prefix and key), "BS", "UNDO", "REDO", or "#NN".

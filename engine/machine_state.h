@@ -41,7 +41,7 @@ struct MachineState {
   // Saved registers (the state file holds these, in this order).
   Real stackX = 0, stackY = 0, stackZ = 0, stackT = 0;
   Real lastX = 0;
-  std::array<Real, registerCount> reg{};  // 0..9 R0..R9, 10..19 R.0..R.9
+  std::array<Real, registerCount> reg{};                      // 0..9 R0..R9, 10..19 R.0..R.9
   Real finN = 0, finI = 0, finPV = 0, finPMT = 0, finFV = 0;  // finI is a fraction: 0.05 for 5 %
   std::array<int16_t, cashFlowGroups> nj{};
   std::array<uint32_t, programLines> program{};  // line 0 never holds a step
@@ -81,7 +81,7 @@ struct MachineState {
   int16_t gotoTens = 0;
   int16_t programLine = 0;
   int16_t entryFromProgram = 0;  // 1 while the number being keyed was begun by a program's step
-  int16_t shownError = 0;  // while ErrorShown: the error the display shows (errorDisplayText)
+  int16_t shownError = 0;        // while ErrorShown: the error the display shows (errorDisplayText)
 
   // The program recorder's working state (program mode).
   int16_t pmStoRcl = 0;

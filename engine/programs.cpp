@@ -150,9 +150,7 @@ void recordKey(Calculator& calc, KeyCode code) {
       calc.window().closeCalculator();
       break;
     case key::f:
-    case key::g:
-      calc.togglePrefix(code);
-      break;
+    case key::g: calc.togglePrefix(code); break;
     case key::n:
     case key::i:
     case key::pv:
@@ -182,9 +180,7 @@ void recordKey(Calculator& calc, KeyCode code) {
       break;
     case key::chs:
     case key::eex:
-    case key::sigmaPlus:
-      record(calc, 0, prefix == key::f ? 0 : prefix, code);
-      break;
+    case key::sigmaPlus: record(calc, 0, prefix == key::f ? 0 : prefix, code); break;
     case key::runStop:
       if (prefix == key::f)
         leaveProgramMode(calc);
@@ -228,9 +224,7 @@ void recordKey(Calculator& calc, KeyCode code) {
         record(calc, 0, prefix, code);
       }
       break;
-    default:
-      record(calc, 0, prefix, code);
-      break;
+    default: record(calc, 0, prefix, code); break;
   }
 }
 
@@ -323,8 +317,7 @@ int executeStep(Calculator& calc) {
         finishEntry(calc);
         if (std::fabs(s.stackX) > 1e-99L) ++s.programLine;
         return 0;
-      default:
-        break;
+      default: break;
     }
   }
   if (k2 != 0) {

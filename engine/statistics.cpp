@@ -30,12 +30,8 @@ Real square(Real a) { return checkedPow(a, 2); }
 void accumulate(Calculator& calc, Real sign) {
   MachineState& s = calc.state();
   const Real x = s.stackX, y = s.stackY;
-  const Real next[6] = {add(s.reg[1], sign),
-                        add(s.reg[2], sign * x),
-                        add(s.reg[3], sign * mul(x, x)),
-                        add(s.reg[4], sign * y),
-                        add(s.reg[5], sign * mul(y, y)),
-                        add(s.reg[6], sign * mul(x, y))};
+  const Real next[6] = {add(s.reg[1], sign),     add(s.reg[2], sign * x),         add(s.reg[3], sign * mul(x, x)),
+                        add(s.reg[4], sign * y), add(s.reg[5], sign * mul(y, y)), add(s.reg[6], sign * mul(x, y))};
   for (int k = 0; k < 6; ++k) s.reg[k + 1] = next[k];
   s.stackX = s.reg[1];
   s.entryState = Idle;

@@ -31,7 +31,7 @@ TapeRecorder::Outcome TapeRecorder::outcomeOf(const MachineState& s, KeyCode cod
   if (s.entryState == ProgramMode || s.entryState == GotoPending || s.entryState == StoPending) return O::None;
   if (s.entryState == RclPending) return isDigitKey(code) || isFinancialKey(code) ? O::Result : O::None;
   if (isFinancialKey(code)) {
-    if (p == 0) return s.lastKeyClass == 5 ? O::None : O::Result;  // stores, or solves
+    if (p == 0) return s.lastKeyClass == 5 ? O::None : O::Result;                  // stores, or solves
     return p == key::f || code == key::n || code == key::i ? O::Result : O::None;  // CFo, CFj, Nj store
   }
   if (isDigitKey(code)) {

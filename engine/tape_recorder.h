@@ -11,8 +11,8 @@ struct MachineState;
 
 // Text numbers of the tape's marks.
 namespace tape_mark {
-constexpr int result = textId(32010), clearedStack = textId(32011), fileOpened = textId(32012),
-              pasted = textId(32013), undone = textId(32014), redone = textId(32015), edited = textId(32016);
+constexpr int result = textId(32010), clearedStack = textId(32011), fileOpened = textId(32012), pasted = textId(32013),
+              undone = textId(32014), redone = textId(32015), edited = textId(32016);
 }
 
 // What the keys put on the paper tape. Each key or function gets a line with its name as the

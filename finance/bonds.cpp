@@ -11,9 +11,9 @@ namespace {
 // Where settlement falls in the coupon chain; independent of the yield, so a yield search
 // walks the chain once.
 struct CouponPeriod {
-  bool matured = true;  // maturity before settlement (or a date that is no date)
-  int32_t coupons = 0;  // coupon dates on or after settlement, maturity included
-  Real toNext = 0;      // days from settlement to the next coupon / days of the period
+  bool matured = true;    // maturity before settlement (or a date that is no date)
+  int32_t coupons = 0;    // coupon dates on or after settlement, maturity included
+  Real toNext = 0;        // days from settlement to the next coupon / days of the period
   Real accruedShare = 0;  // days from the previous coupon to settlement / days of the period
 };
 

@@ -80,8 +80,7 @@ Real internalRateOfReturn(Real guess, const Real* flows, int count) {
   auto residual = [flows, count](Real x) {
     return x < rateLowerBound ? belowLowerBound : presentValue(x, flows, count, false);
   };
-  if (negative != 0 && std::fabs(positive / negative) < 1E-5L && residual(rateLowerBound) * negative > 0)
-    return -1;
+  if (negative != 0 && std::fabs(positive / negative) < 1E-5L && residual(rateLowerBound) * negative > 0) return -1;
 
   Real a = guess - 0.05L;
   if (a < rateLowerBound) a = guess >= rateLowerBound ? guess : rateLowerBound;

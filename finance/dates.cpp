@@ -125,8 +125,7 @@ DateRecord addMonths(int k, const DateRecord& date) {
   const int64_t t = 12 * static_cast<int64_t>(date.year) + (date.month - 1) + k;
   int64_t year = t / 12;
   if (t % 12 < 0) --year;  // rounded down
-  if (year < std::numeric_limits<int16_t>::min() || year > std::numeric_limits<int16_t>::max())
-    return DateRecord{};
+  if (year < std::numeric_limits<int16_t>::min() || year > std::numeric_limits<int16_t>::max()) return DateRecord{};
   DateRecord out;
   out.year = static_cast<int16_t>(year);
   out.month = static_cast<int16_t>(t - 12 * year + 1);
@@ -160,8 +159,8 @@ bool showDate(Calculator& calc, const DateRecord& date) {
   const bool mdy = calc.state().mdyMode != 0;
   const std::string name = loadText(weekdayNames + weekday(date));
   char text[64];
-  std::snprintf(text, sizeof text, "%i/%i/%i %s", mdy ? date.month : date.day, mdy ? date.day : date.month,
-                date.year, name.c_str());
+  std::snprintf(text, sizeof text, "%i/%i/%i %s", mdy ? date.month : date.day, mdy ? date.day : date.month, date.year,
+                name.c_str());
   calc.showText(text);
   return true;
 }

@@ -15,7 +15,7 @@ constexpr int maxSchedulePayments = 2044;
 
 struct Schedule {
   Loan loan;
-  Real payment = 0;  // recomputed from n, i, PV and FV, never the stored PMT
+  Real payment = 0;               // recomputed from n, i, PV and FV, never the stored PMT
   std::vector<ScheduleRow> rows;  // 0..n
   Real totalPrincipal = 0, totalInterest = 0;
 };

@@ -83,8 +83,8 @@ ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char point
   return s;
 }
 
-std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
-                           char groupSep, char pointChar) {
+std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format, char groupSep,
+                           char pointChar) {
   const bool csv = format == ScheduleFormat::csv;
   const char sep = format == ScheduleFormat::print ? ' ' : '\t';
   std::string out;
@@ -148,8 +148,7 @@ ScheduleColumns scheduleColumns(int w) {
   return c;
 }
 
-std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep,
-                             char pointChar) {
+std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep, char pointChar) {
   char period[16];
   std::snprintf(period, sizeof period, "%*i", periodWidth, k);
   std::string line = period;

@@ -27,8 +27,8 @@ enum class ScheduleFormat { text, print, csv };
 
 // The summary, the two-line column head and one line per payment, whole (the schedule's payment
 // limit bounds its length).
-std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
-                           char groupSep, char pointChar);
+std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format, char groupSep,
+                           char pointChar);
 
 // What the user is told when a schedule cannot be made: the table refused (too many payments),
 // or the fault that stopped the computation (a MathError's id).

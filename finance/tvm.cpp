@@ -22,9 +22,7 @@ Real& financialRegister(MachineState& s, KeyCode code) {
 }
 
 // The register as the keys show it: the rate in percent.
-Real shownValue(MachineState& s, KeyCode code) {
-  return code == key::i ? s.finI * 100 : financialRegister(s, code);
-}
+Real shownValue(MachineState& s, KeyCode code) { return code == key::i ? s.finI * 100 : financialRegister(s, code); }
 
 void recall(Calculator& calc, Real value) {
   MachineState& s = calc.state();
@@ -41,9 +39,7 @@ void solve(Calculator& calc, KeyCode code) {
   MachineState& s = calc.state();
   const int S = timing(s), C = s.compoundC;
   switch (code) {
-    case key::n:
-      s.stackX = s.finN = solveN(s.finI, s.finPV, s.finPMT, s.finFV, S);
-      break;
+    case key::n: s.stackX = s.finN = solveN(s.finI, s.finPV, s.finPMT, s.finFV, S); break;
     case key::i: {
       const Real r = solveRate(s.finN, s.finPMT, s.finPV, s.finFV, S);
       if (r < -1) {
@@ -54,15 +50,9 @@ void solve(Calculator& calc, KeyCode code) {
       s.stackX = 100 * r;
       break;
     }
-    case key::pv:
-      s.stackX = s.finPV = solvePV(s.finN, s.finI, s.finPMT, s.finFV, S, C);
-      break;
-    case key::pmt:
-      s.stackX = s.finPMT = solvePMT(s.finN, s.finI, s.finPV, s.finFV, S, C);
-      break;
-    default:
-      s.stackX = s.finFV = solveFV(s.finN, s.finI, s.finPV, s.finPMT, S, C);
-      break;
+    case key::pv: s.stackX = s.finPV = solvePV(s.finN, s.finI, s.finPMT, s.finFV, S, C); break;
+    case key::pmt: s.stackX = s.finPMT = solvePMT(s.finN, s.finI, s.finPV, s.finFV, S, C); break;
+    default: s.stackX = s.finFV = solveFV(s.finN, s.finI, s.finPV, s.finPMT, S, C); break;
   }
 }
 

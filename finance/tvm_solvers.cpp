@@ -94,7 +94,8 @@ Real solveRate(Real n, Real pmt, Real pv, Real fv, int s) {
 
 Real solvePMT(Real n, Real i, Real pv, Real fv, int s, int c) {
   const Periods p = splitPeriods(n);
-  if (std::fabs(i) < tiny) return std::fabs(p.whole) < tiny ? 0 : withoutNegativeZero(checkedDivide(-(pv + fv), p.whole));
+  if (std::fabs(i) < tiny)
+    return std::fabs(p.whole) < tiny ? 0 : withoutNegativeZero(checkedDivide(-(pv + fv), p.whole));
   pv = withOddPeriod(pv, p.fraction, i, c);
   const Discount d = discount(i, p.whole);
   return withoutNegativeZero(checkedDivide(-(pv + fv * d.v), annuityValue(1, i, s, d)));

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/ini_file.h"
-#include "dialogs/settings.h"
+#include "storage/ini_file.h"
+#include "storage/settings.h"
 
 namespace {
 

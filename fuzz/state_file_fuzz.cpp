@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
+#include "storage/state_file.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ bool untouched(const MachineState& s) {
   for (Real r : s.reg)
     if (r != 0) return false;
   return s.nj == fresh.nj && s.program == fresh.program && s.stackX == 0 && s.stackY == 0 && s.stackZ == 0 &&
-         s.stackT == 0 && s.lastX == 0 && s.finN == 0 && s.finI == 0 && s.finPV == 0 && s.finPMT == 0 &&
-         s.finFV == 0 && s.fixDigits == fresh.fixDigits && s.annunciators == 0 && s.beginMode == fresh.beginMode &&
+         s.stackT == 0 && s.lastX == 0 && s.finN == 0 && s.finI == 0 && s.finPV == 0 && s.finPMT == 0 && s.finFV == 0 &&
+         s.fixDigits == fresh.fixDigits && s.annunciators == 0 && s.beginMode == fresh.beginMode &&
          s.mdyMode == fresh.mdyMode && s.compoundC == fresh.compoundC;
 }
 

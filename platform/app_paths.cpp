@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "dialogs/settings.h"
 #include "resources/strings.h"
+#include "storage/settings.h"
 
 QString configFolder() {
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

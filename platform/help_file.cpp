@@ -28,9 +28,9 @@ bool HelpFile::load(const QString& path) {
   static const QRegularExpression rule(QStringLiteral("<hr[^>]*>"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression anchor(QStringLiteral("\\b(?:id|name)\\s*=\\s*\"([^\"]+)\""),
                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression title(QStringLiteral("<h[1-3][^>]*>(.*?)</h[1-3]\\s*>"),
-                                        QRegularExpression::CaseInsensitiveOption |
-                                            QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression title(
+      QStringLiteral("<h[1-3][^>]*>(.*?)</h[1-3]\\s*>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 
   const auto start = bodyStart.match(text);
   const qsizetype from = start.hasMatch() ? start.capturedEnd() : 0;
@@ -73,9 +73,7 @@ QList<int> HelpFile::search(const QString& query) const {
   return found;
 }
 
-QString HelpFile::pageWithBody(const QString& body) const {
-  return head_ + body + QStringLiteral("</body></html>");
-}
+QString HelpFile::pageWithBody(const QString& body) const { return head_ + body + QStringLiteral("</body></html>"); }
 
 QString HelpFile::page(int topic) const {
   if (topic < 0 || topic >= topics_.size()) return {};

@@ -12,8 +12,8 @@ namespace {
 QLibrary* soundModule() {
   static QLibrary* module = [] {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& path : {dir + QStringLiteral("/libtarvik_sound"),
-                                dir + QStringLiteral("/../lib/tarvik/libtarvik_sound")}) {
+    for (const QString& path :
+         {dir + QStringLiteral("/libtarvik_sound"), dir + QStringLiteral("/../lib/tarvik/libtarvik_sound")}) {
       auto* lib = new QLibrary(QDir::cleanPath(path));
       if (lib->load()) return lib;
       delete lib;

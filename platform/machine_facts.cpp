@@ -61,9 +61,9 @@ MachineFacts readMachineFacts() {
   const QStorageInfo volume(QDir::currentPath());
   f.volume = volume.rootPath();
   const qint64 total = volume.bytesTotal(), available = volume.bytesAvailable();
-  f.volumeFreePercent = total > 0 && available >= 0 ? percentOf(static_cast<std::uint64_t>(available),
-                                                                 static_cast<std::uint64_t>(total))
-                                                     : 0;
+  f.volumeFreePercent = total > 0 && available >= 0
+                            ? percentOf(static_cast<std::uint64_t>(available), static_cast<std::uint64_t>(total))
+                            : 0;
   f.filesFreePercent = filesFree();
   f.mappingsFreePercent = mappingsFree();
   return f;

@@ -9,15 +9,15 @@
 #include <QLocalSocket>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "resources/strings.h"
 
@@ -149,8 +149,7 @@ QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir) 
 QString singleInstanceName() { return singleInstanceName(QDir::homePath()); }
 
 QString singleInstanceName(const QString& home) {
-  const QString folder =
-      privateRuntimeFolder(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
+  const QString folder = privateRuntimeFolder(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
   if (folder.isEmpty()) return {};
   // One calculator per home folder (its settings and autosave live there).
   const QByteArray id = QCryptographicHash::hash(home.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <cstring>
 
-#include "dialogs/ini_file.h"
 #include "resources/gui/ui_text.h"
+#include "storage/ini_file.h"
 
 namespace {
 

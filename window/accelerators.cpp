@@ -9,7 +9,9 @@ namespace {
 
 using A = Accelerator;
 
-constexpr A letter(int key, bool shift, int command) { return {A::VirtualKey, key, shift, false, A::MainKeys, command}; }
+constexpr A letter(int key, bool shift, int command) {
+  return {A::VirtualKey, key, shift, false, A::MainKeys, command};
+}
 constexpr A character(int c, int command) { return {A::Character, c, false, false, A::AnyKeys, command}; }
 constexpr A pad(int key, int command) { return {A::VirtualKey, key, false, false, A::NumericPad, command}; }
 constexpr A mainBlock(int key, int command) { return {A::VirtualKey, key, false, false, A::MainKeys, command}; }
@@ -97,7 +99,8 @@ int acceleratorCommand(int qtKey, Qt::KeyboardModifiers modifiers, const QString
 }
 
 int editShortcutCommand(int qtKey, Qt::KeyboardModifiers modifiers) {
-  const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const Qt::KeyboardModifiers held =
+      modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (qtKey == Qt::Key_Z && held == Qt::ControlModifier) return command::undo;
   if ((qtKey == Qt::Key_Z && held == (Qt::ControlModifier | Qt::ShiftModifier)) ||
       (qtKey == Qt::Key_Y && held == Qt::ControlModifier))

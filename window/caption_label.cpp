@@ -77,8 +77,8 @@ void CaptionLabel::paintCaption(QPainter& p) {
       const int h1 = m.height();
       const int y = T + h1 / 4;
       if (id_ == caption::xEstimate || id_ == caption::yEstimate) {
-        p.drawPolyline(QPolygon({QPoint(x0, y), QPoint(x0 + w1 / 2, T + h1 / 8),
-                                 QPoint(x0 + w1 / 2 + w1 / 2, pw == 1 ? y + 1 : y)}));
+        p.drawPolyline(QPolygon(
+            {QPoint(x0, y), QPoint(x0 + w1 / 2, T + h1 / 8), QPoint(x0 + w1 / 2 + w1 / 2, pw == 1 ? y + 1 : y)}));
       } else {
         p.drawLine(x0, y, x0 + w1, y);
       }
@@ -96,8 +96,8 @@ void CaptionLabel::paintCaption(QPainter& p) {
         p.setFont(fonts.caption);
         drawAt(p, x0 + w1, T, x);
         p.setPen(QPen(pal.gColour, 2));
-        p.drawPolyline(QPolygon({QPoint(x0 + w1, T + B / 10), QPoint(x0 + w1 + w2, T + B / 10),
-                                 QPoint(x0 + w1 + w2, T + 2 * B / 10)}));
+        p.drawPolyline(QPolygon(
+            {QPoint(x0 + w1, T + B / 10), QPoint(x0 + w1 + w2, T + B / 10), QPoint(x0 + w1 + w2, T + 2 * B / 10)}));
         return;
       }
       break;
@@ -119,8 +119,7 @@ void CaptionLabel::paintCaption(QPainter& p) {
       drawAt(p, x0 + w1, T, days);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   p.drawText(QRect(0, T, R, farAway), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, t);
 }

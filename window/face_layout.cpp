@@ -48,8 +48,8 @@ FaceLayout computeFaceLayout(int width, int height) {
 }
 
 FaceRect FaceLayout::key(int row, int column) const {
-  FaceRect r{leftEdge + (column - 1) * (keyWidth + columnGap), firstRowTop + (row - 1) * (keyHeight + rowGap),
-             keyWidth, keyHeight};
+  FaceRect r{leftEdge + (column - 1) * (keyWidth + columnGap), firstRowTop + (row - 1) * (keyHeight + rowGap), keyWidth,
+             keyHeight};
   if (row == 3 && column == 6) r.height = 2 * keyHeight + rowGap;
   return r;
 }
@@ -80,7 +80,6 @@ FaceRect FaceLayout::groupLabel(int id) const {
       const FaceRect g = gCaption(2, 2);
       return {g.x, g.y + h, 5 * keyWidth + 4 * columnGap, h};
     }
-    default:
-      return {};
+    default: return {};
   }
 }

@@ -68,8 +68,8 @@ int fitCharacterHeight(int start, int available, const std::function<int(int)>& 
   if (start <= 3) return start;
   const int atStart = needed(start);
   if (atStart <= available) return start;
-  int h = std::clamp(static_cast<int>(static_cast<long long>(start) * std::max(available, 0) / std::max(atStart, 1)),
-                     3, start - 1);
+  int h = std::clamp(static_cast<int>(static_cast<long long>(start) * std::max(available, 0) / std::max(atStart, 1)), 3,
+                     start - 1);
   while (h > 3 && needed(h) > available) --h;
   while (h + 1 < start && needed(h + 1) <= available) ++h;
   return h;
@@ -223,7 +223,8 @@ void FaceResources::free() {
 }
 
 bool FaceResources::fontsCurrent() const {
-  if (!fontsMadeFrom_ || fontsMadeFrom_->faceRequested != faceRequested || fontsMadeFrom_->inputs != client_->fontInputs())
+  if (!fontsMadeFrom_ || fontsMadeFrom_->faceRequested != faceRequested ||
+      fontsMadeFrom_->inputs != client_->fontInputs())
     return false;
   // The fonts leave symbolFace at the face they realised. An accepted symbol face asked for by
   // that name is the same face again; after a fallback it is the text face, which the next fitting
@@ -298,7 +299,8 @@ void FaceResources::makeFonts() {
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
     FontProbe symbolProbe(f.symbol);
     narrowToWidth(f.symbol, available, [&](int height) {
-      return std::max(symbolProbe.horizontalAdvance(height, sigmaPlus), 2 * symbolProbe.horizontalAdvance(height, delta));
+      return std::max(symbolProbe.horizontalAdvance(height, sigmaPlus),
+                      2 * symbolProbe.horizontalAdvance(height, delta));
     });
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());

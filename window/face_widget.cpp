@@ -23,11 +23,11 @@ void paintFaceFrame(QPainter& p, const QBrush& faceBrush, int W, int H) {
   p.setPen(Qt::NoPen);
   if (b > 2) {
     p.setBrush(QColor(192, 192, 192));
-    p.drawPolygon(QPolygon({QPoint(0, H), QPoint(b, H - b), QPoint(b, b), QPoint(W - b, b), QPoint(W, 0),
-                            QPoint(0, 0)}));
+    p.drawPolygon(
+        QPolygon({QPoint(0, H), QPoint(b, H - b), QPoint(b, b), QPoint(W - b, b), QPoint(W, 0), QPoint(0, 0)}));
     p.setBrush(QColor(128, 128, 128));
-    p.drawPolygon(QPolygon({QPoint(0, H), QPoint(b, H - b), QPoint(W - b, H - b), QPoint(W - b, b), QPoint(W, 0),
-                            QPoint(W, H)}));
+    p.drawPolygon(
+        QPolygon({QPoint(0, H), QPoint(b, H - b), QPoint(W - b, H - b), QPoint(W - b, b), QPoint(W, 0), QPoint(W, H)}));
     d = 2 * b;
   } else {
     d = b + 1;

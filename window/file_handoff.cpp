@@ -7,9 +7,7 @@
 #include "engine/machine_state.h"
 #include "window/main_window.h"
 
-FileHandoff::FileHandoff(MainWindow& window) : QObject(&window), window_(window) {
-  window.installEventFilter(this);
-}
+FileHandoff::FileHandoff(MainWindow& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
 
 void FileHandoff::open(const QString& path) {
   window_.activateFromOtherCopy();

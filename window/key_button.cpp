@@ -187,8 +187,8 @@ void KeyButton::paintEvent(QPaintEvent*) {
   const QRect captionRect(QPoint(left + s, top + s), QPoint(right - 1, bottom - 1));
   const int oneLine = Qt::TextSingleLine | mnemonicFlags;
 
-  auto composed = [&](const QString& leftText, const QFont& leftFont, const QString& rightText,
-                      const QFont& rightFont, int rightAlign) {
+  auto composed = [&](const QString& leftText, const QFont& leftFont, const QString& rightText, const QFont& rightFont,
+                      int rightAlign) {
     QRect half = captionRect;
     half.setRight(right / 2 - 1);
     p.setFont(leftFont);
@@ -204,13 +204,12 @@ void KeyButton::paintEvent(QPaintEvent*) {
       composed(QStringLiteral("&Y"), fonts.key, QStringLiteral("x"), fonts.caption, Qt::AlignTop);
       return;
     case key::deltaPercent:
-      composed(fonts.symbolKeyText(QStringLiteral("&D")), fonts.symbol,
-               QStringLiteral("%"), fonts.key, Qt::AlignVCenter);
+      composed(fonts.symbolKeyText(QStringLiteral("&D")), fonts.symbol, QStringLiteral("%"), fonts.key,
+               Qt::AlignVCenter);
       return;
     case key::rollDown:
-      composed(QStringLiteral("R"), fonts.key,
-               fonts.symbolCaptionText(QStringLiteral(" &\u00AF")),
-               fonts.symbolCaption, Qt::AlignVCenter);
+      composed(QStringLiteral("R"), fonts.key, fonts.symbolCaptionText(QStringLiteral(" &\u00AF")), fonts.symbolCaption,
+               Qt::AlignVCenter);
       return;
     case key::enter: {
       p.setFont(font);

@@ -196,7 +196,7 @@ bool MainWindow::viewerCommand(int id) {
   }
   const ViewerKind kind = id == showStackCommand       ? ViewerKind::Stack
                           : id == showFinancialCommand ? ViewerKind::Financial
-                                                         : ViewerKind::Statistics;
+                                                       : ViewerKind::Statistics;
   auto* viewer = new RegisterViewer(kind, calc_, this);
   *handle = viewer;
   viewer->show();

@@ -10,7 +10,7 @@
 #include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/display_control.h"
-#include "dialogs/settings.h"
+#include "storage/settings.h"
 #include "window/help_mode.h"
 
 class FaceWidget;

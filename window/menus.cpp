@@ -189,8 +189,7 @@ void Menus::preparePopup(int position) {
       for (int id : {6001, 6002, 6003}) action(id)->setEnabled(present);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -198,56 +197,26 @@ void Menus::preparePopup(int position) {
 // program provide are opened from their case.
 bool Menus::menuCommand(int id) {
   switch (id) {
-    case 1001:
-      window_.openStateFile();
-      return true;
-    case 1002:
-      window_.saveStateFileAs();
-      return true;
-    case 1003:
-      window_.close();
-      return true;
-    case 2003:
-      window_.editStorageRegisters();
-      return true;
-    case 2004:
-      window_.editCashFlows();
-      return true;
+    case 1001: window_.openStateFile(); return true;
+    case 1002: window_.saveStateFileAs(); return true;
+    case 1003: window_.close(); return true;
+    case 2003: window_.editStorageRegisters(); return true;
+    case 2004: window_.editCashFlows(); return true;
     case command::undo:
-    case command::redo:
-      window_.undoOrRedo(id == command::undo);
-      return true;
-    case MainWindow::showTapeCommand:
-      window_.tapeCommand();
-      return true;
-    case 7001:
-      window_.openSchedule();
-      return true;
-    case 6004:
-      window_.showAbout();
-      return true;
+    case command::redo: window_.undoOrRedo(id == command::undo); return true;
+    case MainWindow::showTapeCommand: window_.tapeCommand(); return true;
+    case 7001: window_.openSchedule(); return true;
+    case 6004: window_.showAbout(); return true;
     case 7002:
     case 7003:
-    case 7004:
-      return window_.viewerCommand(id);
-    case 4001:
-      window_.setAlwaysOnTop(!window_.options().alwaysOnTop);
-      return true;
-    case 4002:
-      window_.options().keyClicks = !window_.options().keyClicks;
-      return true;
-    case 4003:
-      startConversionCalculator();
-      return true;
+    case 7004: return window_.viewerCommand(id);
+    case 4001: window_.setAlwaysOnTop(!window_.options().alwaysOnTop); return true;
+    case 4002: window_.options().keyClicks = !window_.options().keyClicks; return true;
+    case 4003: startConversionCalculator(); return true;
     case 6001:
-    case 6003:
-      showHelp(id, id);
-      return true;
-    case 6002:
-      window_.setHelpMode(true);
-      return true;
-    default:
-      return false;
+    case 6003: showHelp(id, id); return true;
+    case 6002: window_.setHelpMode(true); return true;
+    default: return false;
   }
 }
 
@@ -295,6 +264,7 @@ bool Menus::eventFilter(QObject* watched, QEvent* event) {
   const int id = menu && menu->activeAction() ? menu->activeAction()->data().toInt() : lastMenuItem_;
   for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open) QApplication::activePopupWidget()->close();
   window_.setHelpMode(true);
-  QMetaObject::invokeMethod(&window_, [w = &window_, id] { w->command(id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &window_, [w = &window_, id] { w->command(id); }, Qt::QueuedConnection);
   return true;
 }

@@ -7,11 +7,11 @@
 #include <QScreen>
 
 #include "dialogs/gui/state_file_dialogs.h"
-#include "dialogs/ini_file.h"
-#include "dialogs/state_file.h"
 #include "platform/app_paths.h"
 #include "platform/message_box.h"
 #include "platform/session_notices.h"
+#include "storage/ini_file.h"
+#include "storage/state_file.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
 #include "window/start_up.h"
@@ -48,9 +48,8 @@ void saveSettingsAndState(MainWindow& window) {
   ini.save();
 
   const QString autosave = autosaveFilePath();
-  writeWithRetry(nullptr, autosave, [&] {
-    return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly);
-  });
+  writeWithRetry(nullptr, autosave,
+                 [&] { return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly); });
   window.stateModified = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/settings.h"
+#include "storage/settings.h"
 
 class MainWindow;
 class SessionNotices;

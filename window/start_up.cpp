@@ -5,21 +5,21 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <clocale>
 #include <cstdio>
 #include <functional>
 
-#include "dialogs/gui/ctl3d_binding.h"
 #include "dialogs/gui/splash_window.h"
-#include "dialogs/state_file.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/single_instance.h"
 #include "resources/gui/program_icon.h"
 #include "resources/gui/ui_text.h"
+#include "storage/state_file.h"
+#include "widgets/ctl3d_binding.h"
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
 #include "window/main_window.h"
@@ -27,8 +27,8 @@
 #include "window/settings_and_state.h"
 
 Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeight) {
-  const bool set = saved.x != Placement::notSet && saved.y != Placement::notSet &&
-                   saved.width != Placement::notSet && saved.height != Placement::notSet;
+  const bool set = saved.x != Placement::notSet && saved.y != Placement::notSet && saved.width != Placement::notSet &&
+                   saved.height != Placement::notSet;
   if (set && saved.width < screenWidth && saved.height < screenHeight && saved.x + saved.width <= screenWidth &&
       saved.y + saved.height <= screenHeight)
     return saved;
@@ -140,8 +140,7 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   if (w->options().alwaysOnTop) w->setAlwaysOnTop(true);
   // Queued: the file's messages must not run inside the socket's handler.
   auto* handoff = new FileHandoff(*window);
-  QObject::connect(p.guard.get(), &SingleInstance::openRequested, handoff, &FileHandoff::open,
-                   Qt::QueuedConnection);
+  QObject::connect(p.guard.get(), &SingleInstance::openRequested, handoff, &FileHandoff::open, Qt::QueuedConnection);
   if (minimised)
     window->showMinimized();
   else
@@ -176,9 +175,9 @@ const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringL
 
 // The options every Qt program takes from its window system and style, with or without a value.
 void addQtOptions(QCommandLineParser& parser) {
-  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                           "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title",
-                           "visual", "style", "stylesheet", "qmljsdebugger"}) {
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+        "session", "display", "geometry", "name", "title", "visual", "style", "stylesheet", "qmljsdebugger"}) {
     QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     o.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(o);
@@ -215,9 +214,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 QString commandLineHelp(const QString& program) {
-  return uiText(11030, {program.toStdString()}) + QStringLiteral("\n\n") + uiText(11031) + QStringLiteral("\n\n") + uiText(11036) +
-         QStringLiteral("\n  -h, --help     ") + uiText(11032) + QStringLiteral("\n  -v, --version  ") + uiText(11033) +
-         QLatin1Char('\n');
+  return uiText(11030, {program.toStdString()}) + QStringLiteral("\n\n") + uiText(11031) + QStringLiteral("\n\n") +
+         uiText(11036) + QStringLiteral("\n  -h, --help     ") + uiText(11032) + QStringLiteral("\n  -v, --version  ") +
+         uiText(11033) + QLatin1Char('\n');
 }
 
 QString versionText() { return QStringLiteral("tarvik " TARVIK_VERSION "\n"); }
@@ -229,26 +228,21 @@ int runTarvik(int argc, char** argv) {
   const QString name = arguments.isEmpty() ? QStringLiteral("tarvik") : QFileInfo(arguments.constFirst()).fileName();
   const CommandLine line = parseCommandLine(arguments);
   switch (line.action) {
-    case CommandLine::Help:
-      std::fputs(commandLineHelp(name).toLocal8Bit().constData(), stdout);
-      return 0;
-    case CommandLine::Version:
-      std::fputs(versionText().toLocal8Bit().constData(), stdout);
-      return 0;
+    case CommandLine::Help: std::fputs(commandLineHelp(name).toLocal8Bit().constData(), stdout); return 0;
+    case CommandLine::Version: std::fputs(versionText().toLocal8Bit().constData(), stdout); return 0;
     case CommandLine::UnknownOption:
       std::fprintf(stderr, "%s: %s\n%s\n", name.toLocal8Bit().constData(),
                    uiText(11034, {line.unknownOption.toStdString()}).toLocal8Bit().constData(),
                    uiText(11035, {name.toStdString()}).toLocal8Bit().constData());
       return 2;
-    case CommandLine::Run:
-      break;
+    case CommandLine::Run: break;
   }
 
   QApplication app(argc, argv);
   prepareApplication();
   int exitCode = 0;
-  StartedProgram program = startProgram(line.stateFile.isEmpty() ? QStringList() : QStringList{line.stateFile},
-                                        exitCode);
+  StartedProgram program =
+      startProgram(line.stateFile.isEmpty() ? QStringList() : QStringList{line.stateFile}, exitCode);
   if (!program.window) return exitCode;
   const int code = app.exec();
   if (program.ctl3dRegistered) programCtl3d().ctl3dRelease(qApp);

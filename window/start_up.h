@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "dialogs/settings.h"
 #include "platform/single_instance.h"
+#include "storage/settings.h"
 #include "window/main_window.h"
 
 class SplashWindow;

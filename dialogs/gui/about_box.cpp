@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "dialogs/gui/dialog_units.h"
 #include "engine/formatter.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 

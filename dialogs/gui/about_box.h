@@ -3,8 +3,8 @@
 #include <QString>
 #include <array>
 
-#include "dialogs/gui/dialog_background.h"
 #include "platform/machine_facts.h"
+#include "widgets/dialog_background.h"
 
 class QLabel;
 

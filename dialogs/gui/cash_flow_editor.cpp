@@ -6,8 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "dialogs/gui/dialog_units.h"
-#include "dialogs/gui/editor_fields.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "dialogs/number_field.h"
 #include "engine/errors.h"
@@ -15,13 +13,14 @@
 #include "finance/solver.h"
 #include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_units.h"
+#include "widgets/editor_fields.h"
 
 namespace {
 
 // Template 4, "EDITCF"; the texts of its unnumbered controls are numbered from 300.
-constexpr int templateNumber = 4, groupLabelText = 300, timesText = 330, valueHeadingText = 331,
-              countHeadingText = 332, lastGroupText = 333, nText = 334, rateText = 335, iText = 336, npvText = 337,
-              irrText = 338;
+constexpr int templateNumber = 4, groupLabelText = 300, timesText = 330, valueHeadingText = 331, countHeadingText = 332,
+              lastGroupText = 333, nText = 334, rateText = 335, iText = 336, npvText = 337, irrText = 338;
 constexpr int messageCaption = 31002, badCashFlows = 31101;
 constexpr int buttonIds[] = {1, 2, 120, 121, 125, 126};
 constexpr int flowsBox = 122, registersBox = 123, resultsBox = 124;

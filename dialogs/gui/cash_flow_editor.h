@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "dialogs/cash_flow_edits.h"
-#include "dialogs/gui/dialog_background.h"
 #include "engine/machine_state.h"
+#include "widgets/dialog_background.h"
 
 class IntegerFieldEdit;
 class NumberFieldEdit;

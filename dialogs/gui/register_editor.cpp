@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/gui/dialog_units.h"
-#include "dialogs/gui/editor_fields.h"
+#include "widgets/dialog_units.h"
+#include "widgets/editor_fields.h"
 
 namespace {
 // Template 5, "EDITREG"; the headings' text is its unnumbered control 300.

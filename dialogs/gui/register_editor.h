@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "dialogs/gui/dialog_background.h"
 #include "engine/machine_state.h"
+#include "widgets/dialog_background.h"
 
 class NumberFieldEdit;
 class QPushButton;

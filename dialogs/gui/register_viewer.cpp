@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <vector>
 
-#include "dialogs/gui/dialog_units.h"
 #include "dialogs/viewer_texts.h"
 #include "engine/calculator.h"
+#include "widgets/dialog_units.h"
 
 QEvent::Type ViewerCommandEvent::type() {
   static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -26,7 +26,7 @@ constexpr SidePlacement statisticsOrder[] = {{Side::Below, 0}, {Side::Above, 0},
 constexpr SidePlacement financialOrder[] = {{Side::Below, 12}, {Side::Above, 12}, {Side::Left, 12}, {Side::Right, 12}};
 
 SideOrder orderOf(ViewerKind kind) {
-  return kind == ViewerKind::Stack ? SideOrder(stackOrder)
+  return kind == ViewerKind::Stack        ? SideOrder(stackOrder)
          : kind == ViewerKind::Statistics ? SideOrder(statisticsOrder)
                                           : SideOrder(financialOrder);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "dialogs/gui/dialog_background.h"
+#include "widgets/dialog_background.h"
 
 class Calculator;
 class QLabel;

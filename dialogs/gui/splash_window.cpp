@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "dialogs/gui/dialog_background.h"
-#include "dialogs/gui/dialog_units.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_background.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "dialogs/safe_file.h"
-#include "dialogs/state_file.h"
 #include "engine/calculator.h"
 #include "platform/app_paths.h"
 #include "platform/message_box.h"
 #include "resources/gui/ui_text.h"
+#include "storage/safe_file.h"
+#include "storage/state_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/state_file.h"
+#include "storage/state_file.h"
 
 class Calculator;
 class QWidget;

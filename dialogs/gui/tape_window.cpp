@@ -1,7 +1,6 @@
 #include "dialogs/gui/tape_window.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -9,12 +8,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "dialogs/gui/dialog_units.h"
 #include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "engine/calculator.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 
@@ -144,11 +144,11 @@ void TapeWindow::requestRefresh() {
   QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::refresh));
 }
 
-
 void TapeWindow::copyTape() { putTextOnClipboard(calc_.tape().text()); }
 
 void TapeWindow::saveTape() {
-  saveTextFileAs(this, {uiText(textId(32003)) + QStringLiteral(" (*.txt)"), uiText(textId(6031)) + QStringLiteral(" (*)")},
+  saveTextFileAs(this,
+                 {uiText(textId(32003)) + QStringLiteral(" (*.txt)"), uiText(textId(6031)) + QStringLiteral(" (*)")},
                  QStringLiteral("txt"), calc_.tape().text());
 }
 

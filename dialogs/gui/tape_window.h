@@ -2,8 +2,8 @@
 
 #include <QAbstractScrollArea>
 
-#include "dialogs/gui/dialog_background.h"
 #include "dialogs/gui/register_viewer.h"
+#include "widgets/dialog_background.h"
 
 class Calculator;
 class PaperTape;

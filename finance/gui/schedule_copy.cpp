@@ -28,9 +28,8 @@ QByteArray ScheduleMimeData::render(const QString& mimeType) const {
   } catch (const MathError&) {
     return {};
   }
-  const std::string out = renderSchedule(summary_, table, mimeType == csvFormat ? ScheduleFormat::csv
-                                                                                 : ScheduleFormat::text,
-                                         groupSep_, pointChar_);
+  const std::string out = renderSchedule(
+      summary_, table, mimeType == csvFormat ? ScheduleFormat::csv : ScheduleFormat::text, groupSep_, pointChar_);
   return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "dialogs/gui/dialog_units.h"
 #include "finance/schedule_text.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ constexpr int graphTemplate = 7;
 constexpr int periodText = 25000, balanceText = 25005, interestText = 25002, principalText = 25001;
 constexpr int unitsPerPanel = 1000;
 const QColor balanceBlue(0, 0, 180), gridGrey(123, 123, 123);
-
 
 // Logical (1..n, 0..1000) to the panel's pixels, y upwards.
 QTransform panelMapping(int n, QSize size) {
@@ -161,12 +160,14 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
   const QString zero = dialogText(graphTemplate, 102);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(label(money(table.loan.pv, groupSep, pointChar), Qt::AlignRight | Qt::AlignTop, this,
-                        QStringLiteral("label103")), 0, 0);
+  grid->addWidget(
+      label(money(table.loan.pv, groupSep, pointChar), Qt::AlignRight | Qt::AlignTop, this, QStringLiteral("label103")),
+      0, 0);
   grid->addWidget(label(zero, Qt::AlignRight | Qt::AlignBottom, this), 1, 0);
   grid->addWidget(balancePanel, 0, 1, 2, 3);
   grid->addWidget(label(money(first.principal + first.interest, groupSep, pointChar), Qt::AlignRight | Qt::AlignTop,
-                        this, QStringLiteral("label101")), 2, 0);
+                        this, QStringLiteral("label101")),
+                  2, 0);
   grid->addWidget(label(zero, Qt::AlignRight | Qt::AlignBottom, this), 3, 0);
   grid->addWidget(paymentPanel, 2, 1, 2, 3);
   grid->addWidget(label(dialogText(graphTemplate, 3001), Qt::AlignLeft, this), 4, 1);

@@ -4,8 +4,8 @@
 #include <QPolygon>
 #include <QWidget>
 
-#include "dialogs/gui/dialog_background.h"
 #include "finance/schedule.h"
+#include "widgets/dialog_background.h"
 
 // The graph's shapes in its logical space (x from 1 to n, y from 0 to 1000): the principal share
 // of each payment, closed along the bottom, and the balance falling over the periods. Both are

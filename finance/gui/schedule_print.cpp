@@ -12,16 +12,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialogs/gui/dialog_units.h"
 #include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 #include "resources/strings.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 
 constexpr int cancelBoxTemplate = 1;
-constexpr int onText = 7000, printingText = 7001, documentText = 7002, pageProgressText = 7003,
-              failedText = 7004, footerText = 7017, classNameText = 11001;
+constexpr int onText = 7000, printingText = 7001, documentText = 7002, pageProgressText = 7003, failedText = 7004,
+              footerText = 7017, classNameText = 11001;
 
 QFont printFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/gui/dialog_background.h"
 #include "finance/schedule.h"
 #include "finance/schedule_text.h"
+#include "widgets/dialog_background.h"
 
 class QLabel;
 class QPrinter;

@@ -12,13 +12,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "dialogs/gui/dialog_units.h"
 #include "engine/errors.h"
 #include "engine/machine_state.h"
 #include "finance/gui/schedule_copy.h"
 #include "finance/gui/schedule_graph.h"
 #include "finance/gui/schedule_print.h"
 #include "resources/gui/ui_text.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "dialogs/gui/dialog_background.h"
 #include "finance/schedule.h"
 #include "finance/schedule_text.h"
+#include "widgets/dialog_background.h"
 
 class QLabel;
 class QListView;

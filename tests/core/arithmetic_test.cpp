@@ -42,8 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoNegativeZero,
                          ::testing::Values("0 ENTER 5 CHS *", "0 ENTER 5 CHS /", "5 CHS ENTER 0 *",
                                            "0 STO 1 5 CHS STO / 1 RCL 1",
                                            "2 ENTER 1 S+ 1 ENTER 2 S+ 3 xr",  // the intercept of y = 3 - x
-                                           "0 ENTER 1 CHS S+ xw", "0.5 CHS BS ENTER",
-                                           "9 CHS EEX 9 9 9 9 CHS ENTER"));
+                                           "0 ENTER 1 CHS S+ xw", "0.5 CHS BS ENTER", "9 CHS EEX 9 9 9 9 CHS ENTER"));
 
 struct FaultCase {
   const char* key;
@@ -191,7 +190,6 @@ TEST_P(FactorialOutsideItsDomain, ShowsNAndChangesNothing) {
   EXPECT_EQ(s().lastX, 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FactorialOutsideItsDomain,
-                         ::testing::Values(2.5L, -1.0L, 1001.0L, -0.5L, 1e300L, NAN));
+INSTANTIATE_TEST_SUITE_P(Cases, FactorialOutsideItsDomain, ::testing::Values(2.5L, -1.0L, 1001.0L, -0.5L, 1e300L, NAN));
 
 }  // namespace

@@ -42,21 +42,20 @@ TEST_P(PriceKey, GivesCleanPriceAndAccruedInterest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bonds, PriceKey,
-    testing::Values(
-        PriceCase{"1.152000 ENTER 6.152010", 6, 0.07L, 92.684322189858L, 0.5081967213114754L},
-        // One coupon left: compound discounting all the same.
-        PriceCase{"3.012000 ENTER 6.152000", 8, 0.09L, 99.69886072286224L, 1.6830601092896176L},
-        // Settlement on a coupon date: that coupon counts, the accrued interest is a whole coupon.
-        PriceCase{"1.152000 ENTER 7.152000", 8, 0.09L, 99.52153110047847L, 4},
-        PriceCase{"1.162000 ENTER 7.152000", 8, 0.09L, 99.52362537302413L, 4.0L / 182},
-        // A 30-year bond, cross-checked with the spreadsheet PRICE definition (semiannual, actual/actual).
-        PriceCase{"3.102005 ENTER 11.202034", 5.25L, 0.048L, 107.07547328930073L, 1.5953038674033149L},
-        // Maturity on the 31st: the chain runs 31 August, 28 February, 28 August, ...
-        PriceCase{"8.302010 ENTER 8.312010", 6, 0.07L, 99.99704882753869L, 3 * 183.0L / 184},
-        // ... and the last period still ends on 31 August, not six months after 28 February.
-        PriceCase{"3.012010 ENTER 8.312010", 6, 0.07L, 99.519211710838991938572265900L, 3 * 1.0L / 184},
-        // Maturity before settlement.
-        PriceCase{"6.152010 ENTER 1.152000", 6, 0.07L, 0, 0}));
+    testing::Values(PriceCase{"1.152000 ENTER 6.152010", 6, 0.07L, 92.684322189858L, 0.5081967213114754L},
+                    // One coupon left: compound discounting all the same.
+                    PriceCase{"3.012000 ENTER 6.152000", 8, 0.09L, 99.69886072286224L, 1.6830601092896176L},
+                    // Settlement on a coupon date: that coupon counts, the accrued interest is a whole coupon.
+                    PriceCase{"1.152000 ENTER 7.152000", 8, 0.09L, 99.52153110047847L, 4},
+                    PriceCase{"1.162000 ENTER 7.152000", 8, 0.09L, 99.52362537302413L, 4.0L / 182},
+                    // A 30-year bond, cross-checked with the spreadsheet PRICE definition (semiannual, actual/actual).
+                    PriceCase{"3.102005 ENTER 11.202034", 5.25L, 0.048L, 107.07547328930073L, 1.5953038674033149L},
+                    // Maturity on the 31st: the chain runs 31 August, 28 February, 28 August, ...
+                    PriceCase{"8.302010 ENTER 8.312010", 6, 0.07L, 99.99704882753869L, 3 * 183.0L / 184},
+                    // ... and the last period still ends on 31 August, not six months after 28 February.
+                    PriceCase{"3.012010 ENTER 8.312010", 6, 0.07L, 99.519211710838991938572265900L, 3 * 1.0L / 184},
+                    // Maturity before settlement.
+                    PriceCase{"6.152010 ENTER 1.152000", 6, 0.07L, 0, 0}));
 
 TEST(PriceKey, ChainFromTheEndOfAMonthRunsYearsBack) {
   const BondValue v = bondPrice(0.06L, 0.07L, DateRecord{2000, 15, 1}, DateRecord{2010, 31, 8});

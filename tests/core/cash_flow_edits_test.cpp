@@ -23,12 +23,12 @@ TEST_P(EditorLastGroup, IsFinNTruncatedWithinOneToTwenty) {
   EXPECT_EQ(cashFlowEditsOf(s).lastGroup, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FinN, EditorLastGroup,
-    ::testing::Values(LastGroupCase{"zero", 0, 1}, LastGroupCase{"fraction", 3.7L, 3}, LastGroupCase{"above", 25, 20},
-                      LastGroupCase{"negative", -3, 1}, LastGroupCase{"huge", 1E300L, 20},
-                      LastGroupCase{"nan", std::numeric_limits<Real>::quiet_NaN(), 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FinN, EditorLastGroup,
+                         ::testing::Values(LastGroupCase{"zero", 0, 1}, LastGroupCase{"fraction", 3.7L, 3},
+                                           LastGroupCase{"above", 25, 20}, LastGroupCase{"negative", -3, 1},
+                                           LastGroupCase{"huge", 1E300L, 20},
+                                           LastGroupCase{"nan", std::numeric_limits<Real>::quiet_NaN(), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IntegerCase {
   const char* name;

@@ -50,14 +50,22 @@ TEST(Dates, ParseDateReadsBothLayoutsAndRefusesNonDates) {
     bool valid;
     DateRecord date;
   } cases[] = {
-      {7.151995L, true, true, ymd(1995, 7, 15)},     {15.071995L, false, true, ymd(1995, 7, 15)},
-      {2.292000L, true, true, ymd(2000, 2, 29)},     {2.291900L, true, false, {}},
-      {12.319999L, true, true, ymd(9999, 12, 31)},   {1.011582L, true, true, ymd(1582, 1, 1)},
-      {12.311581L, true, false, {}},                 {31.121995L, false, true, ymd(1995, 12, 31)},
-      {31.121995L, true, false, {}},                 {13.011995L, true, false, {}},
-      {4.312000L, true, false, {}},                  {0.151995L, true, false, {}},
-      {-7.151995L, true, false, {}},                 {32.011995L, false, false, {}},
-      {7.151995E-5L, true, false, {}},               {7.1519951L, true, true, ymd(1995, 7, 15)},
+      {7.151995L, true, true, ymd(1995, 7, 15)},
+      {15.071995L, false, true, ymd(1995, 7, 15)},
+      {2.292000L, true, true, ymd(2000, 2, 29)},
+      {2.291900L, true, false, {}},
+      {12.319999L, true, true, ymd(9999, 12, 31)},
+      {1.011582L, true, true, ymd(1582, 1, 1)},
+      {12.311581L, true, false, {}},
+      {31.121995L, false, true, ymd(1995, 12, 31)},
+      {31.121995L, true, false, {}},
+      {13.011995L, true, false, {}},
+      {4.312000L, true, false, {}},
+      {0.151995L, true, false, {}},
+      {-7.151995L, true, false, {}},
+      {32.011995L, false, false, {}},
+      {7.151995E-5L, true, false, {}},
+      {7.1519951L, true, true, ymd(1995, 7, 15)},
   };
   for (const Case& c : cases) {
     DateRecord d;
@@ -111,24 +119,23 @@ TEST_P(DateKeys, ShowTheDateWithItsWeekdayOrRefuse) {
   EXPECT_EQ(s.lastX, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, DateKeys,
-    testing::Values(
-        // The date is consumed: Y holds what was in Z.
-        DateKeyCase{"D.MY 7 ENTER 15.071995 ENTER 30 DATE", "14/8/1995 Segunda", 14.081995L, 7},
-        DateKeyCase{"6.012000 ENTER 100 DATE", "9/9/2000 Sábado", 9.092000L, 0},
-        DateKeyCase{"3.012000 ENTER 1 CHS DATE", "2/29/2000 Terça-Feira", 2.292000L, 0},
-        // Results before the first keyable year are dates too.
-        DateKeyCase{"1.011582 ENTER 200000 CHS DATE", "6/3/1034 Terça-Feira", 6.031034L, 0},
-        DateKeyCase{"1.011582 ENTER 999999 DATE", "11/28/4319 Sexta-Feira", 11.284319L, 0},
-        // Refused: the stack stays.
-        DateKeyCase{"1.011582 ENTER 1000000 DATE", nullptr, 1000000, 1.011582L},
-        DateKeyCase{"1.012000 ENTER 5.5 DATE", nullptr, 5.5L, 1.012000L},
-        DateKeyCase{"1.011581 ENTER 1 DATE", nullptr, 1, 1.011581L},
-        DateKeyCase{"12.319999 ENTER 1 DATE", nullptr, 1, 12.319999L},
-        DateKeyCase{"1.020001 ENTER 40 CHS DATE", nullptr, -40, 1.020001L},
-        DateKeyCase{"1.012000 ENTER -3e9 DATE", nullptr, -3e9L, 1.012000L},
-        DateKeyCase{"1.012000 ENTER -1e300 DATE", nullptr, -1e300L, 1.012000L}));
+INSTANTIATE_TEST_SUITE_P(Dates, DateKeys,
+                         testing::Values(
+                             // The date is consumed: Y holds what was in Z.
+                             DateKeyCase{"D.MY 7 ENTER 15.071995 ENTER 30 DATE", "14/8/1995 Segunda", 14.081995L, 7},
+                             DateKeyCase{"6.012000 ENTER 100 DATE", "9/9/2000 Sábado", 9.092000L, 0},
+                             DateKeyCase{"3.012000 ENTER 1 CHS DATE", "2/29/2000 Terça-Feira", 2.292000L, 0},
+                             // Results before the first keyable year are dates too.
+                             DateKeyCase{"1.011582 ENTER 200000 CHS DATE", "6/3/1034 Terça-Feira", 6.031034L, 0},
+                             DateKeyCase{"1.011582 ENTER 999999 DATE", "11/28/4319 Sexta-Feira", 11.284319L, 0},
+                             // Refused: the stack stays.
+                             DateKeyCase{"1.011582 ENTER 1000000 DATE", nullptr, 1000000, 1.011582L},
+                             DateKeyCase{"1.012000 ENTER 5.5 DATE", nullptr, 5.5L, 1.012000L},
+                             DateKeyCase{"1.011581 ENTER 1 DATE", nullptr, 1, 1.011581L},
+                             DateKeyCase{"12.319999 ENTER 1 DATE", nullptr, 1, 12.319999L},
+                             DateKeyCase{"1.020001 ENTER 40 CHS DATE", nullptr, -40, 1.020001L},
+                             DateKeyCase{"1.012000 ENTER -3e9 DATE", nullptr, -3e9L, 1.012000L},
+                             DateKeyCase{"1.012000 ENTER -1e300 DATE", nullptr, -1e300L, 1.012000L}));
 
 TEST(DateKeys, TheNextKeyActsOnTheNewDate) {
   HeadlessWindow w;

@@ -58,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{machine, "0", "SOYD", 3600, 9000}, Case{machine, "-1", "SOYD", 0, 0},
                     Case{machine, "1", "DB", 4000, 5000}, Case{machine, "2", "DB", 2400, 2600},
                     Case{machine, "4", "DB", 864, 296}, Case{machine, "5", "DB", 296, 0},
-                    Case{machine, "0", "DB", 0, 9000}, Case{machine, "6", "DB", 0, 0},
-                    Case{machine, "-2", "DB", 0, 0},
-                    Case{van, "4", "SOYD", 3214.285714285714L, 22500 - (5625 + 4821.428571428572L + 4017.8571428571427L + 3214.285714285714L)},
-                    Case{van, "3", "DB", 3307.2157434402334L, 22500 - (5357.142857142857L + 4209.183673469388L + 3307.2157434402334L)},
+                    Case{machine, "0", "DB", 0, 9000}, Case{machine, "6", "DB", 0, 0}, Case{machine, "-2", "DB", 0, 0},
+                    Case{van, "4", "SOYD", 3214.285714285714L,
+                         22500 - (5625 + 4821.428571428572L + 4017.8571428571427L + 3214.285714285714L)},
+                    Case{van, "3", "DB", 3307.2157434402334L,
+                         22500 - (5357.142857142857L + 4209.183673469388L + 3307.2157434402334L)},
                     // A life of 0: nothing to divide for declining balance or past year 0.
                     Case{{10000, 1000, 0, 2}, "0", "DB", 0, 9000}, Case{{10000, 1000, 0, 2}, "1", "SL", 0, 0}));
 

@@ -20,8 +20,9 @@ TEST_P(Prefixes, FAndGReplaceOrCancelEachOther) {
   keys(GetParam().keys);
   EXPECT_EQ(s().prefix, GetParam().prefix);
   EXPECT_EQ(w.display().annunciatorText(), GetParam().marks);
-  EXPECT_EQ(s().annunciators & (ann::f | ann::g),
-            GetParam().prefix == key::f ? ann::f : GetParam().prefix == key::g ? ann::g : 0);
+  EXPECT_EQ(s().annunciators & (ann::f | ann::g), GetParam().prefix == key::f   ? ann::f
+                                                  : GetParam().prefix == key::g ? ann::g
+                                                                                : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Prefixes,
@@ -155,7 +156,7 @@ TEST_F(Dispatcher, AfterBeginTheNextFinancialKeyComputes) {
   keys("12 n 1 i 1000 PV 0 FV 5 BEG PMT");
   EXPECT_NE(s().finPMT, 5);
   EXPECT_NEAR(s().stackX, -87.9691, 1e-4);  // an annuity due: the end payment over 1.01
-  keys("5 PMT");  // a number keyed: PMT stores it
+  keys("5 PMT");                            // a number keyed: PMT stores it
   EXPECT_EQ(s().finPMT, 5);
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/ini_file.h"
+#include "storage/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,8 +18,8 @@ TEST(IniFile, ReadsWithoutRegardToCaseAndKeepsEverythingElse) {
   EXPECT_EQ(ini.getString("Options", "missing", "fallback"), "fallback");
   EXPECT_EQ(ini.getString("nowhere", "x", "fallback"), "fallback");
 
-  ini.setString("Location", "X", "20");   // in place
-  ini.setString("Location", "y", "30");   // at the end of its section, before the blank line
+  ini.setString("Location", "X", "20");             // in place
+  ini.setString("Location", "y", "30");             // at the end of its section, before the blank line
   ini.setString("Fonts", "Symbol Font", "Symbol");  // a new section at the end
   EXPECT_EQ(ini.text(),
             "; settings\r\n[Location]\r\nX=20\r\ny=30\r\n\r\n[Options]\r\nKey Clicks = 1 \r\n\r\n[Fonts]\r\n"
@@ -102,8 +102,8 @@ TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
   } cases[] = {
       {"at-limits.ini", atSize, 0, true},
       {"one-byte-over.ini", atSize + ";", 0, false},
-      {"long-line.ini", "[Options]\r\nKeyClicks=1\r\nKey=" + std::string(IniFile::maxLineLength - 3, 'x') + "\r\n",
-       0, false},
+      {"long-line.ini", "[Options]\r\nKeyClicks=1\r\nKey=" + std::string(IniFile::maxLineLength - 3, 'x') + "\r\n", 0,
+       false},
       {"sparse-3GB.ini", "", off_t(3) << 30, false},
       {"pipe.ini", "", -1, false},
   };
@@ -154,9 +154,7 @@ TEST(IniFile, SaveReplacesTheFileWhole) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path dir = pattern;
   const fs::path path = dir / "TARVIK.INI";
-  {
-    std::ofstream(path) << "[Options]\r\nKeyClicks=1\r\n";
-  }
+  { std::ofstream(path) << "[Options]\r\nKeyClicks=1\r\n"; }
   fs::create_hard_link(path, dir / "old");
   IniFile ini(path.string());
   ASSERT_TRUE(ini.load());

@@ -27,31 +27,31 @@ TEST_P(Tokens, StandForTheirKeys) {
   EXPECT_EQ(*keys, GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyTokens, Tokens,
-    ::testing::Values(
-        // numbers: digits, point, CHS after the mantissa, EEX, CHS after a negative exponent
-        TokenCase{"1000", {37, 47, 47, 47}}, TokenCase{"0.75", {47, 48, 17, 28}}, TokenCase{".75", {48, 17, 28}},
-        TokenCase{"5.", {28, 48}}, TokenCase{"-804.62", {18, 47, 27, 48, 29, 38, 16}},
-        TokenCase{"1e-5", {37, 26, 28, 16}}, TokenCase{"2E+3", {38, 26, 39}},
-        TokenCase{"-1.5e-12", {37, 48, 28, 16, 26, 37, 38, 16}},
-        TokenCase{"6.152010", {29, 48, 37, 28, 38, 47, 37, 47}},
-        // physical keys and their other spellings
-        TokenCase{"-", {30}}, TokenCase{".", {48}}, TokenCase{"x", {20}}, TokenCase{"×", {20}},
-        TokenCase{"÷", {10}}, TokenCase{"x<>y", {34}}, TokenCase{"swap", {34}}, TokenCase{"Off", {41}},
-        // shifted functions: the prefix, then the key
-        TokenCase{"AMORT", {42, 11}}, TokenCase{"CLPRGM", {42, 33}}, TokenCase{"FIX0", {42, 47}},
-        TokenCase{"FIX9", {42, 19}}, TokenCase{"SCI", {42, 48}}, TokenCase{"12x", {43, 11}},
-        TokenCase{"DATE", {43, 16}}, TokenCase{"DYS", {43, 26}}, TokenCase{"LSTx", {43, 36}},
-        TokenCase{"mean", {43, 47}}, TokenCase{"S-", {43, 49}}, TokenCase{"x<=y", {43, 34}},
-        TokenCase{"x_le_y", {43, 34}},
-        // Backspace and key codes
-        TokenCase{"BS", {key::backspace}}, TokenCase{"#10", {10}}, TokenCase{"#49", {49}}));
+INSTANTIATE_TEST_SUITE_P(KeyTokens, Tokens,
+                         ::testing::Values(
+                             // numbers: digits, point, CHS after the mantissa, EEX, CHS after a negative exponent
+                             TokenCase{"1000", {37, 47, 47, 47}}, TokenCase{"0.75", {47, 48, 17, 28}},
+                             TokenCase{".75", {48, 17, 28}}, TokenCase{"5.", {28, 48}},
+                             TokenCase{"-804.62", {18, 47, 27, 48, 29, 38, 16}}, TokenCase{"1e-5", {37, 26, 28, 16}},
+                             TokenCase{"2E+3", {38, 26, 39}}, TokenCase{"-1.5e-12", {37, 48, 28, 16, 26, 37, 38, 16}},
+                             TokenCase{"6.152010", {29, 48, 37, 28, 38, 47, 37, 47}},
+                             // physical keys and their other spellings
+                             TokenCase{"-", {30}}, TokenCase{".", {48}}, TokenCase{"x", {20}}, TokenCase{"×", {20}},
+                             TokenCase{"÷", {10}}, TokenCase{"x<>y", {34}}, TokenCase{"swap", {34}},
+                             TokenCase{"Off", {41}},
+                             // shifted functions: the prefix, then the key
+                             TokenCase{"AMORT", {42, 11}}, TokenCase{"CLPRGM", {42, 33}}, TokenCase{"FIX0", {42, 47}},
+                             TokenCase{"FIX9", {42, 19}}, TokenCase{"SCI", {42, 48}}, TokenCase{"12x", {43, 11}},
+                             TokenCase{"DATE", {43, 16}}, TokenCase{"DYS", {43, 26}}, TokenCase{"LSTx", {43, 36}},
+                             TokenCase{"mean", {43, 47}}, TokenCase{"S-", {43, 49}}, TokenCase{"x<=y", {43, 34}},
+                             TokenCase{"x_le_y", {43, 34}},
+                             // Backspace and key codes
+                             TokenCase{"BS", {key::backspace}}, TokenCase{"#10", {10}}, TokenCase{"#49", {49}}));
 
 TEST(KeyTokens, UnknownTokensAreRefused) {
-  for (const char* t : {"", "foo", "pv", "enter", "1.2.3", "1e", "1e+", "e5", "--5", "+5", "1-", "5x", "FIX",
-                        "FIX10", "#9", "#50", "#1a", "#010", "..", "-.", "1,5", "0x10", "SWAP", "swap ", "x_le",
-                        "S", "A", "ZZZ", "~"})
+  for (const char* t : {"",    "foo",  "pv",   "enter", "1.2.3", "1e",  "1e+", "e5",   "--5", "+5",
+                        "1-",  "5x",   "FIX",  "FIX10", "#9",    "#50", "#1a", "#010", "..",  "-.",
+                        "1,5", "0x10", "SWAP", "swap ", "x_le",  "S",   "A",   "ZZZ",  "~"})
     EXPECT_FALSE(keysOfToken(t).has_value()) << "[" << t << "]";
 }
 

@@ -33,21 +33,15 @@ TEST_P(ParseNumberText, ReadsTheUsersConventions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseNumberText,
-                         ::testing::Values(Case{"1,234.50", ',', '.', true, 1234.5},
-                                           Case{"$ 100", ',', '.', true, 100},
-                                           Case{"3,5", '.', ',', true, 3.5},
-                                           Case{"12abc", ',', '.', false, 0},
-                                           Case{"1.2.3", ',', '.', true, 1.2},
-                                           Case{"E5", ',', '.', true, 0},
-                                           Case{"", ',', '.', true, 0},
-                                           Case{"1E1000", ',', '.', false, 0},
-                                           Case{"-1E1000", ',', '.', false, 0},
-                                           // A sign of several characters goes whole, and only whole.
-                                           Case{"R$ 1.234,56", '.', ',', true, 1234.56, "R$"},
-                                           Case{"-R$12", '.', ',', true, -12, "R$"},
-                                           Case{"R 12", '.', ',', false, 0, "R$"},
-                                           Case{"$12", '.', ',', false, 0, "R$"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseNumberText,
+    ::testing::Values(Case{"1,234.50", ',', '.', true, 1234.5}, Case{"$ 100", ',', '.', true, 100},
+                      Case{"3,5", '.', ',', true, 3.5}, Case{"12abc", ',', '.', false, 0},
+                      Case{"1.2.3", ',', '.', true, 1.2}, Case{"E5", ',', '.', true, 0}, Case{"", ',', '.', true, 0},
+                      Case{"1E1000", ',', '.', false, 0}, Case{"-1E1000", ',', '.', false, 0},
+                      // A sign of several characters goes whole, and only whole.
+                      Case{"R$ 1.234,56", '.', ',', true, 1234.56, "R$"}, Case{"-R$12", '.', ',', true, -12, "R$"},
+                      Case{"R 12", '.', ',', false, 0, "R$"}, Case{"$12", '.', ',', false, 0, "R$"}));
 
 }  // namespace
 
@@ -102,12 +96,12 @@ TEST_P(ChangeSeparators, RewritesTheDisplayInOnePass) {
   EXPECT_EQ(s.decimalSep, c.decimalAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ChangeSeparators,
-    ::testing::Values(SeparatorCase{"Brazilian", '.', ',', true, "-1.234.567,89", '.', ','},
-                      SeparatorCase{"Same", ',', '.', true, "-1,234,567.89", ',', '.'},
-                      SeparatorCase{"DecimalOnly", ',', ';', true, "-1,234,567;89", ',', ';'},
-                      SeparatorCase{"DecimalIsADollar", ' ', '$', true, "-1 234 567$89", ' ', '$'},
-                      SeparatorCase{"ThousandsDollarRefused", '$', ',', false, "", ',', '.'},
-                      SeparatorCase{"DecimalHashStopsAfterThousands", '.', '#', false, "", '.', '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeSeparators,
+                         ::testing::Values(SeparatorCase{"Brazilian", '.', ',', true, "-1.234.567,89", '.', ','},
+                                           SeparatorCase{"Same", ',', '.', true, "-1,234,567.89", ',', '.'},
+                                           SeparatorCase{"DecimalOnly", ',', ';', true, "-1,234,567;89", ',', ';'},
+                                           SeparatorCase{"DecimalIsADollar", ' ', '$', true, "-1 234 567$89", ' ', '$'},
+                                           SeparatorCase{"ThousandsDollarRefused", '$', ',', false, "", ',', '.'},
+                                           SeparatorCase{"DecimalHashStopsAfterThousands", '.', '#', false, "", '.',
+                                                         '.'}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -48,22 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {line("5", "ENTER"), line("3", "ENTER"), line("", "+"), line("6.00", "="),
                   line("3.00", "-- Desfeito --"), line("6.00", "-- Refeito --")}},
         // A sequence is one line once complete; storing shows no result, recalling does.
-        TapeCase{"7 STO + 1 RCL . 2 2 12x", {line("7", "Sto + 1"), line("", "Rcl . 2"), line("0.00", "="),
-                                              line("2", "12 x"), line("24.00", "=")}},
+        TapeCase{"7 STO + 1 RCL . 2 2 12x",
+                 {line("7", "Sto + 1"), line("", "Rcl . 2"), line("0.00", "="), line("2", "12 x"), line("24.00", "=")}},
         // Numbers as keyed, Backspace and CHS included; a number rubbed out leaves nothing.
         TapeCase{"1.5e-3 ENTER -804.62 ENTER 12 BS 3 + 9 BS BS",
                  {line("1.5e-3", "ENTER"), line("-804.62", "ENTER"), line("13", "+"), line("-791.62", "="),
                   line("", "CLx")}},
         // The error's text; the key that only clears it puts nothing on the tape.
-        TapeCase{"5 ENTER 0 / 1 2 +", {line("5", "ENTER"), line("0", "÷"), line("", "ERROR: Divisão por Zero"),
-                                        line("2", "+"), line("2.00", "=")}},
+        TapeCase{"5 ENTER 0 / 1 2 +",
+                 {line("5", "ENTER"), line("0", "÷"), line("", "ERROR: Divisão por Zero"), line("2", "+"),
+                  line("2.00", "=")}},
         TapeCase{"3 CLREG", {line("3", "CLEAR REG"), line("", "-- Pilha limpa --")}},
         TapeCase{"FIX4 2 sqrt GTO 0 5 BEG RDN S+",
                  {line("", "f 4"), line("2", "√x"), line("1.4142", "="), line("", "GTO 05"), line("", "BEG"),
                   line("", "R↓"), line("0.0000", "="), line("", "Σ+"), line("1.0000", "=")}},
         // Program mode lists the keys recorded; a run shows its result once it stops.
-        TapeCase{"P/R 1 + P/R R/S", {line("", "P/R"), line("", "1"), line("", "+"), line("", "P/R"), line("", "R/S"),
-                                      line("1.00", "=")}}));
+        TapeCase{
+            "P/R 1 + P/R R/S",
+            {line("", "P/R"), line("", "1"), line("", "+"), line("", "P/R"), line("", "R/S"), line("1.00", "=")}}));
 
 struct NameCase {
   KeyCode code;
@@ -73,9 +75,7 @@ struct NameCase {
 
 class Names : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(Names, ReadAsTheFaceDrawsThem) {
-  EXPECT_EQ(tapeName(GetParam().code, GetParam().layer), GetParam().name);
-}
+TEST_P(Names, ReadAsTheFaceDrawsThem) { EXPECT_EQ(tapeName(GetParam().code, GetParam().layer), GetParam().name); }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Names,
                          ::testing::Values(NameCase{key::pmt, 0, "PMT"}, NameCase{key::rollDown, 0, "R↓"},

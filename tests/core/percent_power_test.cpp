@@ -37,10 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"2 ENTER 10 y^x", 1024, 7, 10}, Case{"0 ENTER 0 y^x", 1, 7, 0},
                     Case{"2 CHS ENTER 3 y^x", -8, 7, 3}, Case{"4 ENTER 0.5 CHS y^x", 0.5L, 7, -0.5L},
                     Case{"5 ENTER 4 1/x", 0.25L, 5, 4}, Case{"5 ENTER 9 sqrt", 3, 5, 9},
-                    Case{"5 ENTER 1 e^x", 2.718281828459045L, 5, 1},
-                    Case{"5 ENTER 100 LN", 4.605170185988091L, 5, 100},
-                    Case{"5 ENTER 2.75 CHS FRAC", -0.75L, 5, -2.75L},
-                    Case{"5 ENTER 2.75 CHS INTG", -2, 5, -2.75L}));
+                    Case{"5 ENTER 1 e^x", 2.718281828459045L, 5, 1}, Case{"5 ENTER 100 LN", 4.605170185988091L, 5, 100},
+                    Case{"5 ENTER 2.75 CHS FRAC", -0.75L, 5, -2.75L}, Case{"5 ENTER 2.75 CHS INTG", -2, 5, -2.75L}));
 
 struct ErrorCase {
   const char* keys;
@@ -64,18 +62,17 @@ TEST_P(PercentPowerErrors, RestoreXAndShowTheError) {
   EXPECT_EQ(s.lastX, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PercentPower, PercentPowerErrors,
-    testing::Values(ErrorCase{"5 ENTER 0 1/x", "ERROR: Divisão por Zero", 0, 5},
-                    ErrorCase{"0 ENTER 5 %T", "ERROR: Divisão por Zero", 5, 0},
-                    ErrorCase{"0 ENTER 5 D%", "ERROR: Divisão por Zero", 5, 0},
-                    ErrorCase{"5 ENTER 3 CHS LN", "ERROR: Domain", -3, 5},
-                    ErrorCase{"5 ENTER 0 LN", "ERROR: Singularity", 0, 5},
-                    ErrorCase{"5 ENTER 4 CHS sqrt", "ERROR: Domain", -4, 5},
-                    ErrorCase{"2 CHS ENTER 0.5 y^x", "ERROR: Domain", 0.5L, -2},
-                    ErrorCase{"0 ENTER 1 CHS y^x", "ERROR: Singularity", -1, 0},
-                    ErrorCase{"10 ENTER 5000 y^x", "ERROR: Overflow", 5000, 10},
-                    ErrorCase{"5 ENTER 12000 e^x", "ERROR: Overflow", 12000, 5}));
+INSTANTIATE_TEST_SUITE_P(PercentPower, PercentPowerErrors,
+                         testing::Values(ErrorCase{"5 ENTER 0 1/x", "ERROR: Divisão por Zero", 0, 5},
+                                         ErrorCase{"0 ENTER 5 %T", "ERROR: Divisão por Zero", 5, 0},
+                                         ErrorCase{"0 ENTER 5 D%", "ERROR: Divisão por Zero", 5, 0},
+                                         ErrorCase{"5 ENTER 3 CHS LN", "ERROR: Domain", -3, 5},
+                                         ErrorCase{"5 ENTER 0 LN", "ERROR: Singularity", 0, 5},
+                                         ErrorCase{"5 ENTER 4 CHS sqrt", "ERROR: Domain", -4, 5},
+                                         ErrorCase{"2 CHS ENTER 0.5 y^x", "ERROR: Domain", 0.5L, -2},
+                                         ErrorCase{"0 ENTER 1 CHS y^x", "ERROR: Singularity", -1, 0},
+                                         ErrorCase{"10 ENTER 5000 y^x", "ERROR: Overflow", 5000, 10},
+                                         ErrorCase{"5 ENTER 12000 e^x", "ERROR: Overflow", 12000, 5}));
 
 // 0 % of a negative base, a change of nothing from a negative base, FRAC of a negative whole number:
 // the zero is +0 and shows without a minus sign.

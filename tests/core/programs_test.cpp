@@ -15,9 +15,9 @@ namespace {
 uint32_t word(int k1, int k2, int k3) { return (uint32_t(k1) << 16) | (uint32_t(k2) << 8) | uint32_t(k3); }
 
 struct RecordCase {
-  const char* keys;  // keyed after f P/R
-  uint32_t step;     // the word on line 1 (0: nothing stored)
-  const char* shown; // the display after the keys
+  const char* keys;   // keyed after f P/R
+  uint32_t step;      // the word on line 1 (0: nothing stored)
+  const char* shown;  // the display after the keys
 };
 
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.keys; }
@@ -36,26 +36,26 @@ TEST_P(Recording, KeysBecomeOneStepShownInProgramForm) {
   EXPECT_EQ(w.state().annunciators & (ann::f | ann::g), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, Recording,
-    ::testing::Values(RecordCase{"1", 37, " 01 -            1"}, RecordCase{"+", 40, " 01 -            40"},
-                      RecordCase{"STO 1", word(0, 44, 37), " 01 -     44   1"},
-                      RecordCase{"STO + 1", word(44, 40, 37), " 01 - 44, 40    1"},
-                      RecordCase{"STO . 1", word(44, 48, 37), " 01 - 44, 48    1"},
-                      RecordCase{"RCL 12x", word(45, 43, 11), " 01 - 45, 43   11"},
-                      RecordCase{"STO 12x", word(0, 44, 11), " 01 -     44   11"},
-                      RecordCase{"RCL PV", word(0, 45, 13), " 01 -     45   13"},
-                      RecordCase{"GTO 05", word(43, 33, 5), " 01 - 43, 33   05"},
-                      RecordCase{"PSE", word(0, 43, 31), " 01 -     43   31"},
-                      RecordCase{"x<=y", word(0, 43, 34), " 01 -     43   34"},
-                      RecordCase{"FIX2", word(0, 42, 38), " 01 -     42   2"},
-                      RecordCase{"f CHS", 16, " 01 -            16"},
-                      RecordCase{"DATE", word(0, 43, 16), " 01 -     43   16"},
-                      RecordCase{"CLSTAT", word(0, 42, 32), " 01 -     42   32"},
-                      RecordCase{"g +", 40, " 01 -            40"},
-                      RecordCase{"f g n", word(0, 43, 11), " 01 -     43   11"},
-                      RecordCase{"CLREG", 0, " 00 -"}, RecordCase{"PREFIX", 0, " 00 -"},
-                      RecordCase{"STO STO", 0, " 00 -"}, RecordCase{"#46", 0, " 00 -"}));
+INSTANTIATE_TEST_SUITE_P(Programs, Recording,
+                         ::testing::Values(RecordCase{"1", 37, " 01 -            1"},
+                                           RecordCase{"+", 40, " 01 -            40"},
+                                           RecordCase{"STO 1", word(0, 44, 37), " 01 -     44   1"},
+                                           RecordCase{"STO + 1", word(44, 40, 37), " 01 - 44, 40    1"},
+                                           RecordCase{"STO . 1", word(44, 48, 37), " 01 - 44, 48    1"},
+                                           RecordCase{"RCL 12x", word(45, 43, 11), " 01 - 45, 43   11"},
+                                           RecordCase{"STO 12x", word(0, 44, 11), " 01 -     44   11"},
+                                           RecordCase{"RCL PV", word(0, 45, 13), " 01 -     45   13"},
+                                           RecordCase{"GTO 05", word(43, 33, 5), " 01 - 43, 33   05"},
+                                           RecordCase{"PSE", word(0, 43, 31), " 01 -     43   31"},
+                                           RecordCase{"x<=y", word(0, 43, 34), " 01 -     43   34"},
+                                           RecordCase{"FIX2", word(0, 42, 38), " 01 -     42   2"},
+                                           RecordCase{"f CHS", 16, " 01 -            16"},
+                                           RecordCase{"DATE", word(0, 43, 16), " 01 -     43   16"},
+                                           RecordCase{"CLSTAT", word(0, 42, 32), " 01 -     42   32"},
+                                           RecordCase{"g +", 40, " 01 -            40"},
+                                           RecordCase{"f g n", word(0, 43, 11), " 01 -     43   11"},
+                                           RecordCase{"CLREG", 0, " 00 -"}, RecordCase{"PREFIX", 0, " 00 -"},
+                                           RecordCase{"STO STO", 0, " 00 -"}, RecordCase{"#46", 0, " 00 -"}));
 
 TEST(Programs, RecordThenLeaveProgramMode) {
   HeadlessWindow w;
@@ -158,8 +158,8 @@ TEST_F(RunLoopSteps, TestsSkipTheNextLine) {
     Real x, y;
     int lineAfter;
   } cases[] = {
-      {word(0, 43, 34), 3, 5, 2},   {word(0, 43, 34), 5, 5, 2},  {word(0, 43, 34), 5, 3, 3},
-      {word(0, 43, 35), 0, 0, 2},   {word(0, 43, 35), 1e-100L, 0, 2}, {word(0, 43, 35), -1e-99L, 0, 2},
+      {word(0, 43, 34), 3, 5, 2},      {word(0, 43, 34), 5, 5, 2},       {word(0, 43, 34), 5, 3, 3},
+      {word(0, 43, 35), 0, 0, 2},      {word(0, 43, 35), 1e-100L, 0, 2}, {word(0, 43, 35), -1e-99L, 0, 2},
       {word(0, 43, 35), 2e-99L, 0, 3}, {word(0, 43, 35), -1, 0, 3},
   };
   for (const auto& c : cases) {
@@ -240,11 +240,9 @@ TEST(Programs, SingleStepsWrapAtTheEndOfMemory) {
     const char* keys;
     int line;
   } cases[] = {
-      {"+", "BST SST", 0},
-      {"+", "BST BST SST SST", 0},
-      {"+", "BST BST SST", 99},
-      {"x=0", "BST BST 0 SST SST", 0},  // line 98 + then x=0 true on 99
-      {"x=0", "BST 1 SST", 0},          // x=0 false skips past the memory
+      {"+", "BST SST", 0},      {"+", "BST BST SST SST", 0},
+      {"+", "BST BST SST", 99}, {"x=0", "BST BST 0 SST SST", 0},  // line 98 + then x=0 true on 99
+      {"x=0", "BST 1 SST", 0},                                    // x=0 false skips past the memory
   };
   for (const auto& c : cases) {
     HeadlessWindow w;

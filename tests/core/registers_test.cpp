@@ -26,17 +26,18 @@ TEST_P(RegisterSequences, StoreComputeAndRecall) {
   EXPECT_EQ(s().stoOperator, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegisterSequences,
-    ::testing::Values(RegisterCase{"7 STO 3", 3, 7, 7}, RegisterCase{"7 STO 3 2 STO + 3", 3, 9, 2},
-                      RegisterCase{"10 STO 3 4 STO - 3", 3, 6, 4},  // register minus X
-                      RegisterCase{"10 STO 3 4 STO * 3", 3, 40, 4}, RegisterCase{"10 STO 3 4 STO / 3", 3, 2.5, 4},
-                      RegisterCase{"10 STO . 5", 15, 10, 10}, RegisterCase{"10 STO . 5 CLx RCL . 5", 15, 10, 10},
-                      RegisterCase{"10 STO . 5 2 STO + . 5", 15, 12, 2},
-                      RegisterCase{"0 STO 4 5 CHS STO * 4", 4, 0, -5},   // a product is +0
-                      RegisterCase{"3 STO 2 STO - / 2", 2, 1, 3},          // a later operator replaces it
-                      RegisterCase{"9 STO f 1", 1, 9, 9}, RegisterCase{"9 STO g 1", 1, 9, 9},
-                      RegisterCase{"9 STO . . 1", 11, 9, 9}));
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterSequences,
+                         ::testing::Values(RegisterCase{"7 STO 3", 3, 7, 7}, RegisterCase{"7 STO 3 2 STO + 3", 3, 9, 2},
+                                           RegisterCase{"10 STO 3 4 STO - 3", 3, 6, 4},  // register minus X
+                                           RegisterCase{"10 STO 3 4 STO * 3", 3, 40, 4},
+                                           RegisterCase{"10 STO 3 4 STO / 3", 3, 2.5, 4},
+                                           RegisterCase{"10 STO . 5", 15, 10, 10},
+                                           RegisterCase{"10 STO . 5 CLx RCL . 5", 15, 10, 10},
+                                           RegisterCase{"10 STO . 5 2 STO + . 5", 15, 12, 2},
+                                           RegisterCase{"0 STO 4 5 CHS STO * 4", 4, 0, -5},  // a product is +0
+                                           RegisterCase{"3 STO 2 STO - / 2", 2, 1, 3},  // a later operator replaces it
+                                           RegisterCase{"9 STO f 1", 1, 9, 9}, RegisterCase{"9 STO g 1", 1, 9, 9},
+                                           RegisterCase{"9 STO . . 1", 11, 9, 9}));
 
 TEST_F(Registers, BankRegistersAreApartFromTheFirstTen) {
   keys("10 STO . 5");

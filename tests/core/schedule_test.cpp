@@ -107,7 +107,8 @@ TEST(Schedule, LoanFromRegistersTakesWholePaymentsAndTheMode) {
     Real finN;
     int n;
   };
-  for (const Case c : {Case{12.9L, 12}, Case{-0.5L, 0}, Case{-7, -1}, Case{1E10L, 32767}, Case{std::numeric_limits<Real>::quiet_NaN(), -1}}) {
+  for (const Case c : {Case{12.9L, 12}, Case{-0.5L, 0}, Case{-7, -1}, Case{1E10L, 32767},
+                       Case{std::numeric_limits<Real>::quiet_NaN(), -1}}) {
     MachineState s;
     s.finN = c.finN;
     s.finI = 0.02L;
@@ -244,9 +245,13 @@ TEST(ScheduleText, ListLayouts) {
   };
   const Case cases[] = {
       // r = 52 / 4 - 1, s = (52 - 2 r - 6) / 2 - 1; "Período" is wider than its 6 characters.
-      {52, {true, 12, 10}, "     1    1,000.00    -78.85    -10.00      921.15",
+      {52,
+       {true, 12, 10},
+       "     1    1,000.00    -78.85    -10.00      921.15",
        "           Efetivo Principal     Juros       Saldo\nPeríodo       Saldo Pagamento Pagamento       Saldo"},
-      {51, {false, 16, 13}, "     1       -78.85       -10.00          921.15",
+      {51,
+       {false, 16, 13},
+       "     1       -78.85       -10.00          921.15",
        "          Principal        Juros           Saldo\nPeríodo    Pagamento    Pagamento           Saldo"},
       {80, {true, 19, 17}, "     1           1,000.00           -78.85           -10.00             921.15", nullptr},
   };

@@ -1,8 +1,8 @@
-#include "dialogs/settings.h"
+#include "storage/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "dialogs/ini_file.h"
+#include "storage/ini_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
+#include "storage/state_file.h"
 
 namespace fs = std::filesystem;
 
@@ -110,8 +110,8 @@ TEST_F(StateFileSafety, TemporaryIsPrivateUntilItHasTheTargetsMode) {
 // of the path, whether or not the kernel enforces it.
 struct LinkCase {
   const char* name;
-  bool asOther;    // the link belongs to another user (needs root to set up)
-  bool followed;   // the save goes to the victim file
+  bool asOther;   // the link belongs to another user (needs root to set up)
+  bool followed;  // the save goes to the victim file
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name << (c.asOther ? " of another user" : " of our own"); }
@@ -178,17 +178,14 @@ TEST_F(StateFileSafety, APathEndingInASlashNamesAFolder) {
             std::vector<fs::path>{victim});
 }
 
-INSTANTIATE_TEST_SUITE_P(StateFileSafety, PlantedLink,
-                         ::testing::Values(LinkCase{"inStickyFolder", true, false},
-                                           LinkCase{"danglingInStickyFolder", true, false},
-                                           LinkCase{"secondOfAChain", true, false},
-                                           LinkCase{"asAFolderOfThePath", true, false},
-                                           LinkCase{"ofTheFolderOwner", true, true},
-                                           LinkCase{"inFolderWithoutStickyBit", true, true},
-                                           LinkCase{"inStickyFolder", false, true},
-                                           LinkCase{"danglingInStickyFolder", false, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.name) + (info.param.asOther ? "OfAnotherUser" : "OfOurOwn");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    StateFileSafety, PlantedLink,
+    ::testing::Values(LinkCase{"inStickyFolder", true, false}, LinkCase{"danglingInStickyFolder", true, false},
+                      LinkCase{"secondOfAChain", true, false}, LinkCase{"asAFolderOfThePath", true, false},
+                      LinkCase{"ofTheFolderOwner", true, true}, LinkCase{"inFolderWithoutStickyBit", true, true},
+                      LinkCase{"inStickyFolder", false, true}, LinkCase{"danglingInStickyFolder", false, true}),
+    [](const auto& info) {
+      return std::string(info.param.name) + (info.param.asOther ? "OfAnotherUser" : "OfOurOwn");
+    });
 
 }  // namespace

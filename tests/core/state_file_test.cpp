@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
+#include "storage/state_file.h"
 
 namespace fs = std::filesystem;
 
@@ -154,9 +154,9 @@ TEST_F(StateFile, SavedFileHas157LinesInTheWrittenFormat) {
   EXPECT_EQ(lines[5], "123.5");
   EXPECT_EQ(lines[6], "0");
   EXPECT_EQ(lines[22], "21");
-  EXPECT_EQ(lines[23], "1");    // Nj of group 0
+  EXPECT_EQ(lines[23], "1");  // Nj of group 0
   EXPECT_EQ(lines[44], "100");
-  EXPECT_EQ(lines[45], "0");    // program line 0
+  EXPECT_EQ(lines[45], "0");  // program line 0
   EXPECT_EQ(lines[46], "65573");
   EXPECT_EQ(lines[144], "-1");  // the word 0xFFFFFFFF as a signed number
   EXPECT_EQ(lines[145], "0.285714285714286");
@@ -242,7 +242,7 @@ TEST_F(StateFile, ForeignAndDamagedFilesChangeNothing) {
   expectRefused(with(44, "101"), stateFileError::damaged);
   expectRefused(with(155, "12"), stateFileError::damaged);  // ten or more decimals
   expectRefused(with(10, std::string(100000, '7')), stateFileError::damaged);
-  expectRefused(firstLines(150), stateFileError::damaged);  // cut after the stack
+  expectRefused(firstLines(150), stateFileError::damaged);                // cut after the stack
   expectRefused(all.substr(0, all.size() - 1), stateFileError::damaged);  // no line feed at the end
   expectRefused(firstLines(1), stateFileError::damaged);
   expectRefused(std::string("TARVIK\n") + std::string(1 << 20, '\0'), stateFileError::damaged);
@@ -285,12 +285,15 @@ TEST_F(StateFile, ShortCountsReplaceOnlyThatManyValues) {
 TEST_F(StateFile, MalformedNumbersLoadAsWhatTheyStartWith) {
   std::vector<std::string> lines = goodLines();
   lines[2] = "letters";
-  lines[3] = std::string("5\0" "7", 3);
+  lines[3] = std::string(
+      "5\0"
+      "7",
+      3);
   lines[4] = "  -2.5e3xyz";
   lines[5] = "inf";
   lines[6] = "0x10";
   lines[7] = "-1E+99999";  // beyond the range: the largest Real
-  lines[23] = "70000";  // a group count keeps its low 16 bits
+  lines[23] = "70000";     // a group count keeps its low 16 bits
   lines[46] = "99999999999";
   lines[156] = "65535";  // only the saved modes are taken
   writeAll(dir / "odd.fin", joinLines(lines));
@@ -345,7 +348,6 @@ TEST_F(StateFile, SaveFailuresCarryTheirCodes) {
   fs::create_directory(dir / "folder.fin");
   EXPECT_EQ(writeStateFile(w.calculator(), dir / "folder.fin").code, 5);
   EXPECT_TRUE(fs::is_directory(dir / "folder.fin"));
-
 }
 
 TEST_F(StateFile, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
@@ -404,8 +406,8 @@ TEST(StateFileMessages, TextsOfTheLoadAndSaveFailures) {
 
   const struct {
     int error, code;
-  } mapped[] = {{ENOSPC, 1}, {ENOENT, 3}, {ENOTDIR, 3}, {EMFILE, 4}, {EACCES, 5}, {EISDIR, 5},
-                {ENOMEM, 8}, {EROFS, 19}, {ENOMEDIUM, 21}, {EIO, 31}};
+  } mapped[] = {{ENOSPC, 1}, {ENOENT, 3}, {ENOTDIR, 3}, {EMFILE, 4},     {EACCES, 5},
+                {EISDIR, 5}, {ENOMEM, 8}, {EROFS, 19},  {ENOMEDIUM, 21}, {EIO, 31}};
   for (const auto& m : mapped) EXPECT_EQ(dosErrorCode(m.error), m.code) << m.error;
 }
 

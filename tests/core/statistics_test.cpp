@@ -101,11 +101,11 @@ TEST_P(StatisticsFailures, LeaveTheStackAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatisticsFailures,
-    ::testing::Values(Failure{"CLSTAT", "mean", err::invalid},              // 0 / 0
-                      Failure{"2 ENTER 1 S+", "s", err::invalid},           // one pair: 0 / 0
-                      Failure{"2 ENTER 1 S+ S+", "yr", err::invalid},       // Sxx = 0
+    ::testing::Values(Failure{"CLSTAT", "mean", err::invalid},         // 0 / 0
+                      Failure{"2 ENTER 1 S+", "s", err::invalid},      // one pair: 0 / 0
+                      Failure{"2 ENTER 1 S+ S+", "yr", err::invalid},  // Sxx = 0
                       Failure{"2 ENTER 1 S+ S+", "xr", err::invalid},
-                      Failure{"2 ENTER 1 S+ -2 ENTER -1 S+", "xw", err::divideByZero},  // Σx 0, Σxy 4
+                      Failure{"2 ENTER 1 S+ -2 ENTER -1 S+", "xw", err::divideByZero},   // Σx 0, Σxy 4
                       Failure{"2 ENTER 1 S+ 3 ENTER 2 S+ 0 STO 3", "s", err::domain}));  // Σx² edited to 0
 
 }  // namespace

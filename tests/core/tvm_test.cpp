@@ -8,7 +8,7 @@ namespace {
 // Expected values are the spreadsheet definitions (PMT, FV, PV, NPER, RATE) evaluated to 30 digits.
 struct SolveCase {
   const char* keys;
-  Real x;          // full precision
+  Real x;  // full precision
   const char* shown;
 };
 
@@ -27,24 +27,24 @@ TEST_P(TvmSolve, GivesTheReferenceValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TvmSolve,
-    ::testing::Values(
-        SolveCase{"12 n 1 i 1000 PV 0 FV PMT", -88.848788678341707339987831228L, "-88.85"},
-        SolveCase{"12 n 1 i 1000 PV 0 FV BEG PMT", -87.9690977013284231088988428L, "-87.97"},
-        SolveCase{"12.5 n 1 i 1000 PV 0 FV PMT", -89.2930326217334158766877703841L, "-89.29"},
-        SolveCase{"STO EEX 12.5 n 1 i 1000 PV 0 FV PMT", -89.2919275304588089375639557546L, "-89.29"},
-        SolveCase{"1 i 12 n 0 PV 100 CHS PMT FV", 1268.25030131969720661201L, " 1,268.25"},
-        SolveCase{"12 n 1 i -88.848788678341 PMT 0 FV PV", 999.999999999992038833636865854L, " 1,000.00"},
-        SolveCase{"12 n 1 i 1000 PV -88.848788678341 PMT FV", -8.97084152702425842528334104503e-12L, "-8.97  -012"},
-        SolveCase{"12 n 1000 PV 0 FV -88.848788678341 PMT i", 0.999999999999873997704152883167L, " 1.00"},
-        SolveCase{"12 n 1000 PV 0 FV -88.85 PMT i", 1.00021577846499694786954896127L, " 1.00"},
-        SolveCase{"10 n 1000 PV 0 FV -100 PMT i", 0, " 0.00"},
-        SolveCase{"1 i 1000 PV -100 PMT 0 FV n", 11, " 11.00"},                    // exact 10.5886
-        SolveCase{"1 i 1000 PV -105.5419261076363 PMT 0 FV n", 10, " 10.00"},      // exact 10.004
-        SolveCase{"1 i 1000 CHS PV 100 PMT 0 FV n", 11, " 11.00"},                 // signs reversed
-        SolveCase{"10 n 0 i 1000 PV 0 FV PMT", -100, "-100.00"},
-        SolveCase{"0 i 1000 PV -100 PMT 0 FV n", 10, " 10.00"},
-        SolveCase{"0 i 1000 PV -95.238095238095 PMT 0 FV n", 10.5000000000000262500000000001L, " 10.50"},
-        SolveCase{"10 n 0 i 100 CHS PMT 0 FV PV", 1000, " 1,000.00"}));
+    ::testing::Values(SolveCase{"12 n 1 i 1000 PV 0 FV PMT", -88.848788678341707339987831228L, "-88.85"},
+                      SolveCase{"12 n 1 i 1000 PV 0 FV BEG PMT", -87.9690977013284231088988428L, "-87.97"},
+                      SolveCase{"12.5 n 1 i 1000 PV 0 FV PMT", -89.2930326217334158766877703841L, "-89.29"},
+                      SolveCase{"STO EEX 12.5 n 1 i 1000 PV 0 FV PMT", -89.2919275304588089375639557546L, "-89.29"},
+                      SolveCase{"1 i 12 n 0 PV 100 CHS PMT FV", 1268.25030131969720661201L, " 1,268.25"},
+                      SolveCase{"12 n 1 i -88.848788678341 PMT 0 FV PV", 999.999999999992038833636865854L, " 1,000.00"},
+                      SolveCase{"12 n 1 i 1000 PV -88.848788678341 PMT FV", -8.97084152702425842528334104503e-12L,
+                                "-8.97  -012"},
+                      SolveCase{"12 n 1000 PV 0 FV -88.848788678341 PMT i", 0.999999999999873997704152883167L, " 1.00"},
+                      SolveCase{"12 n 1000 PV 0 FV -88.85 PMT i", 1.00021577846499694786954896127L, " 1.00"},
+                      SolveCase{"10 n 1000 PV 0 FV -100 PMT i", 0, " 0.00"},
+                      SolveCase{"1 i 1000 PV -100 PMT 0 FV n", 11, " 11.00"},                // exact 10.5886
+                      SolveCase{"1 i 1000 PV -105.5419261076363 PMT 0 FV n", 10, " 10.00"},  // exact 10.004
+                      SolveCase{"1 i 1000 CHS PV 100 PMT 0 FV n", 11, " 11.00"},             // signs reversed
+                      SolveCase{"10 n 0 i 1000 PV 0 FV PMT", -100, "-100.00"},
+                      SolveCase{"0 i 1000 PV -100 PMT 0 FV n", 10, " 10.00"},
+                      SolveCase{"0 i 1000 PV -95.238095238095 PMT 0 FV n", 10.5000000000000262500000000001L, " 10.50"},
+                      SolveCase{"10 n 0 i 100 CHS PMT 0 FV PV", 1000, " 1,000.00"}));
 
 TEST_F(TvmSolve, NoRateGivesItsErrorAndKeepsIAndX) {
   // The last number keyed is FV, stored just before i solves.

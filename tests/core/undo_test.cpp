@@ -40,20 +40,15 @@ TEST_P(OneChange, UndoRestoresTheStateBeforeAndRedoTheStateAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, OneChange,
-    ::testing::Values(ChangeCase{"Arithmetic", "5 ENTER 3", "+"},
-                      ChangeCase{"DigitOfANumber", "12", "3"},
-                      ChangeCase{"BackspaceInANumber", "123", "BS"},
-                      ChangeCase{"StoreWithArithmetic", "7 STO 1 2", "STO + 1"},
-                      ChangeCase{"RecallDotRegister", "3 STO . 2 CLx", "RCL . 2"},
-                      ChangeCase{"FinancialSolve", "12 n 1 i 1000 PV 0 FV", "PMT"},
-                      ChangeCase{"PrefixedFunction", "2", "sqrt"},
-                      ChangeCase{"GoTo", "1", "GTO 0 5"},
-                      ChangeCase{"ClearRegisters", "4 STO 3 5 n", "CLREG"},
-                      ChangeCase{"ModeKey", "1", "BEG"},
-                      ChangeCase{"ProgramLineFromTwoKeys", "P/R 1", "STO 1"},
-                      ChangeCase{"ProgramRunFromRunToStop", "P/R 1 + P/R 5", "R/S"},
-                      ChangeCase{"MathError", "5 ENTER 0", "/"},
-                      ChangeCase{"KeyThatClearsAnError", "5 ENTER 0 /", "1"}));
+    ::testing::Values(
+        ChangeCase{"Arithmetic", "5 ENTER 3", "+"}, ChangeCase{"DigitOfANumber", "12", "3"},
+        ChangeCase{"BackspaceInANumber", "123", "BS"}, ChangeCase{"StoreWithArithmetic", "7 STO 1 2", "STO + 1"},
+        ChangeCase{"RecallDotRegister", "3 STO . 2 CLx", "RCL . 2"},
+        ChangeCase{"FinancialSolve", "12 n 1 i 1000 PV 0 FV", "PMT"}, ChangeCase{"PrefixedFunction", "2", "sqrt"},
+        ChangeCase{"GoTo", "1", "GTO 0 5"}, ChangeCase{"ClearRegisters", "4 STO 3 5 n", "CLREG"},
+        ChangeCase{"ModeKey", "1", "BEG"}, ChangeCase{"ProgramLineFromTwoKeys", "P/R 1", "STO 1"},
+        ChangeCase{"ProgramRunFromRunToStop", "P/R 1 + P/R 5", "R/S"}, ChangeCase{"MathError", "5 ENTER 0", "/"},
+        ChangeCase{"KeyThatClearsAnError", "5 ENTER 0 /", "1"}));
 
 TEST_F(StackFixture, HundredLevelsBackAndNoMore) {
   keys("0");

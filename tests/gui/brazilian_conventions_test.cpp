@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QTest>
 
-#include "dialogs/ini_file.h"
 #include "gui_fixture.h"
 #include "platform/app_paths.h"
+#include "storage/ini_file.h"
 
 // The calculator's main users write "." for thousands, "," for decimals and "R$" for the
 // currency, given by the locale pt_BR or by the [intl] section over another locale: each test

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "dialogs/gui/cash_flow_editor.h"
-#include "dialogs/gui/editor_fields.h"
 #include "editor_test_helpers.h"
 #include "finance/gui/schedule_copy.h"
 #include "gui_fixture.h"
+#include "widgets/editor_fields.h"
 
 using editor_test::typeInto;
 

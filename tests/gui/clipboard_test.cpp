@@ -51,7 +51,8 @@ class ClipboardTest : public QObject {
     QTest::newRow("letters refused") << "12abc" << false << 0.0;
     // The text ends at its first zero, as a C text does; the block still counts whole.
     QTest::newRow("text ends at a zero") << QString::fromLatin1("12\0abc", 6) << true << 12.0;
-    QTest::newRow("a zero inside a long block") << QString::fromLatin1("12\0", 3) + QString(97, QLatin1Char('a')) << false << 0.0;
+    QTest::newRow("a zero inside a long block")
+        << QString::fromLatin1("12\0", 3) + QString(97, QLatin1Char('a')) << false << 0.0;
     // The no-break spaces that locales group digits with are white space too.
     QTest::newRow("no-break spaces") << QStringLiteral("1\u00A0234\u202F567.5") << true << 1234567.5;
   }

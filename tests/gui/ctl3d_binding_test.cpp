@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "dialogs/gui/ctl3d_binding.h"
-#include "dialogs/gui/dialog_background.h"
-#include "dialogs/gui/dialog_units.h"
 #include "gui_fixture.h"
+#include "widgets/ctl3d_binding.h"
+#include "widgets/dialog_background.h"
+#include "widgets/dialog_units.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include "dialogs/gui/ctl3d_binding.h"
+#include "widgets/ctl3d_binding.h"
 
 class Ctl3dLibraryTest : public QObject {
   Q_OBJECT

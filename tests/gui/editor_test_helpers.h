@@ -1,12 +1,12 @@
 #pragma once
 
 // What the editor tests share: typing into a field as a user would, and the memory in use.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <fstream>
-#include <unistd.h>
 
 namespace editor_test {
 

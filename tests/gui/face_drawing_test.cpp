@@ -71,7 +71,9 @@ class FaceDrawingTest : public QObject {
     const double middle = enter->width() / 2.0;
     QVERIFY2(std::abs((released.left() + released.right() + 1) / 2.0 - middle) <= 1.5,
              qPrintable(QStringLiteral("letters %1..%2 in a key %3 wide")
-                            .arg(released.left()).arg(released.right()).arg(enter->width())));
+                            .arg(released.left())
+                            .arg(released.right())
+                            .arg(enter->width())));
 
     QTest::mousePress(enter, Qt::LeftButton);
     QVERIFY(enter->drawnPressed());
@@ -113,7 +115,8 @@ class FaceDrawingTest : public QObject {
       QVERIFY2(symbol.horizontalAdvance(fonts.symbolKeyText(QStringLiteral("S+"))) <= available, where);
       QVERIFY2(2 * symbol.horizontalAdvance(fonts.symbolKeyText(QStringLiteral("D"))) <= available, where);
       if (size == QSize(640, 480))
-        QCOMPARE(fonts.large.pixelSize(), fontWithCellHeight(w->face()->resources().faceInUse, 38 * 90 / 100).pixelSize());
+        QCOMPARE(fonts.large.pixelSize(),
+                 fontWithCellHeight(w->face()->resources().faceInUse, 38 * 90 / 100).pixelSize());
     }
   }
 

@@ -33,8 +33,9 @@ class FontProbeTest : public QObject {
     FontProbe probe(font);
     // Captions, key texts, display texts with blanks at either end, symbol-set codes, and
     // characters no Latin face has (drawn by a fallback face).
-    const QStringList texts{"AMORT", "PREFIX", "PRICE", "PMT", "SST", "x<>y", "-1.234567 89", " 0,00", "12 ",
-                            "Error 5", "S+", "D", "\u00F7", "\u03A3+", "\u0394%", "\u221Ax", "AV", "To"};
+    const QStringList texts{"AMORT",        "PREFIX",  "PRICE",   "PMT",     "SST", "x<>y",
+                            "-1.234567 89", " 0,00",   "12 ",     "Error 5", "S+",  "D",
+                            "\u00F7",       "\u03A3+", "\u0394%", "\u221Ax", "AV",  "To"};
     for (int size : {1, 3, 4, 7, 8, 11, 12, 13, 17, 23, 30, 41, 64, 97, 150}) {
       QFont f = font;
       f.setPixelSize(size);

@@ -44,11 +44,14 @@ class ModalDialogGuard : public QObject {
         DialogAnswer answer = std::move(expectedDialogs().front());
         expectedDialogs().pop_front();
         QPointer<QDialog> dialog(d);
-        QMetaObject::invokeMethod(d, [dialog, answer] {
-          if (dialog) answer(dialog);
-          // An answer that failed part-way must not leave the test waiting on the dialog.
-          if (dialog && dialog->isVisible() && QTest::currentTestFailed()) dialog->reject();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            d,
+            [dialog, answer] {
+              if (dialog) answer(dialog);
+              // An answer that failed part-way must not leave the test waiting on the dialog.
+              if (dialog && dialog->isVisible() && QTest::currentTestFailed()) dialog->reject();
+            },
+            Qt::QueuedConnection);
       } else if (d && d->isModal()) {
         const QByteArray what = "unexpected modal dialog: " + d->windowTitle().toUtf8();
         QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
@@ -72,7 +75,8 @@ inline void setUpSuite() {
   qputenv("HOME", QFile::encodeName(home.path()));
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
   QStandardPaths::setTestModeEnabled(true);
-  QApplication::setApplicationName(QStringLiteral("tarvik-test-") + QFileInfo(QApplication::applicationFilePath()).baseName());
+  QApplication::setApplicationName(QStringLiteral("tarvik-test-") +
+                                   QFileInfo(QApplication::applicationFilePath()).baseName());
   QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
   static ModalDialogGuard guard;
   qApp->installEventFilter(&guard);

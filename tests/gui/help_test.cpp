@@ -78,17 +78,35 @@ class HelpTest : public QObject {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("anchor");
     for (const char* enter : {"menu", "Shift+F1"}) {
-      QTest::addRow("%s, PV clicked", enter) << enter << "click 13" << "ctx-13";
-      QTest::addRow("%s, PV typed", enter) << enter << "type P" << "ctx-13";
+      QTest::addRow("%s, PV clicked", enter) << enter << "click 13"
+                                             << "ctx-13";
+      QTest::addRow("%s, PV typed", enter) << enter << "type P"
+                                           << "ctx-13";
     }
-    QTest::newRow("ENTER typed") << "menu" << "type Enter" << "ctx-36";
-    QTest::newRow("display clicked") << "menu" << "display" << "ctx-5003";
-    QTest::newRow("AMORT caption clicked") << "menu" << "label 4211" << "ctx-4211";
-    QTest::newRow("BOND title clicked") << "menu" << "label 5000" << "ctx-5000";
-    QTest::newRow("Copy chosen") << "menu" << "command 2001" << "ctx-2001";
-    QTest::newRow("Sair chosen") << "menu" << "command 1003" << "ctx-1003";
-    QTest::newRow("Index chosen") << "Shift+F1" << "command 6001" << "ctx-index";
-    QTest::newRow("Help on help chosen") << "menu" << "command 6003" << "ctx-helponhelp";
+    QTest::newRow("ENTER typed") << "menu"
+                                 << "type Enter"
+                                 << "ctx-36";
+    QTest::newRow("display clicked") << "menu"
+                                     << "display"
+                                     << "ctx-5003";
+    QTest::newRow("AMORT caption clicked") << "menu"
+                                           << "label 4211"
+                                           << "ctx-4211";
+    QTest::newRow("BOND title clicked") << "menu"
+                                        << "label 5000"
+                                        << "ctx-5000";
+    QTest::newRow("Copy chosen") << "menu"
+                                 << "command 2001"
+                                 << "ctx-2001";
+    QTest::newRow("Sair chosen") << "menu"
+                                 << "command 1003"
+                                 << "ctx-1003";
+    QTest::newRow("Index chosen") << "Shift+F1"
+                                  << "command 6001"
+                                  << "ctx-index";
+    QTest::newRow("Help on help chosen") << "menu"
+                                         << "command 6003"
+                                         << "ctx-helponhelp";
   }
   void helpModeShowsTheNextItem() {
     QFETCH(QString, enter);
@@ -242,10 +260,22 @@ class HelpTest : public QObject {
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("notFound");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("one word") << "valor presente" << "ctx-13" << "ctx-17" << "Tópicos com \"valor presente\":";
-    QTest::newRow("accents ignored") << "AMORTIZACAO" << "ctx-7001" << "ctx-17" << "Tópicos com \"AMORTIZACAO\":";
-    QTest::newRow("no topic") << "xylofone" << "" << "ctx-index" << "Nenhum tópico contém \"xylofone\"";
-    QTest::newRow("format in the query") << "%s%i" << "" << "ctx-index" << "Nenhum tópico contém \"%s%i\"";
+    QTest::newRow("one word") << "valor presente"
+                              << "ctx-13"
+                              << "ctx-17"
+                              << "Tópicos com \"valor presente\":";
+    QTest::newRow("accents ignored") << "AMORTIZACAO"
+                                     << "ctx-7001"
+                                     << "ctx-17"
+                                     << "Tópicos com \"AMORTIZACAO\":";
+    QTest::newRow("no topic") << "xylofone"
+                              << ""
+                              << "ctx-index"
+                              << "Nenhum tópico contém \"xylofone\"";
+    QTest::newRow("format in the query") << "%s%i"
+                                         << ""
+                                         << "ctx-index"
+                                         << "Nenhum tópico contém \"%s%i\"";
   }
   void searchFindsWords() {
     QFETCH(QString, query);

@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "engine/programs.h"
-#include "platform/key_click.h"
 #include "gui_fixture.h"
+#include "platform/key_click.h"
 
 using gui_test::click;
 using gui_test::displayText;
@@ -40,9 +40,9 @@ class KeyDisplayTest : public QObject {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
     MachineState& s = w->calculator().state();
-    s.program[1] = 40;         // +
+    s.program[1] = 40;             // +
     s.program[2] = 44 * 256 + 37;  // STO 1
-    click(*w, 37);             // X = 1, so the display differs from any line
+    click(*w, 37);                 // X = 1, so the display differs from any line
     s.programLine = 0;
     KeyButton* sst = w->face()->keyOf(key::sst);
     QTest::mousePress(sst, Qt::LeftButton);
@@ -73,18 +73,18 @@ class KeyDisplayTest : public QObject {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
     MachineState& s = w->calculator().state();
-    s.program[1] = 37;                 // 1
-    s.program[2] = 40;                 // +
+    s.program[1] = 37;                          // 1
+    s.program[2] = 40;                          // +
     s.program[3] = (43 << 16) | (33 << 8) | 1;  // g GTO 01
-    click(*w, 47);                     // 0
+    click(*w, 47);                              // 0
     click(*w, key::runStop);
     QCOMPARE(s.runState, run::running);
-    QTRY_VERIFY(s.stackX > 20);        // the event loop feeds it
-    click(*w, 39);                     // the user's 3 only stops it
+    QTRY_VERIFY(s.stackX > 20);  // the event loop feeds it
+    click(*w, 39);               // the user's 3 only stops it
     QCOMPARE(s.runState, run::stopped);
     const Real stoppedAt = s.stackX;
     QTest::qWait(20);
-    QCOMPARE(s.stackX, stoppedAt);     // nothing runs once stopped
+    QCOMPARE(s.stackX, stoppedAt);  // nothing runs once stopped
     QVERIFY(displayText(*w) != QStringLiteral("3"));
   }
 

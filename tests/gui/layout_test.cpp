@@ -267,7 +267,8 @@ class LayoutTest : public QObject {
       return pixelSizes.join(QLatin1Char(' ')) + QStringLiteral(" / ") + faces.join(QStringLiteral(", "));
     };
     const QString symbolFaces = symbolMissing ? text : symbol;
-    const QString expected = sizes + QStringLiteral(" / ") + QStringList{text, text, text, text, text}.join(QStringLiteral(", ")) +
+    const QString expected = sizes + QStringLiteral(" / ") +
+                             QStringList{text, text, text, text, text}.join(QStringLiteral(", ")) +
                              QStringLiteral(", ") + symbolFaces + QStringLiteral(", ") + symbolFaces;
     QCOMPARE(made(), expected);
     // The symbol face is now the one realised: the next fitting with it makes the same fonts.

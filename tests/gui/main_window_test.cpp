@@ -24,8 +24,8 @@ class MainWindowTest : public QObject {
     Real inFirstPause = -1, afterRestart = -1, inSecondPause = -1;
     QTimer::singleShot(400, w.get(), [&] {
       inFirstPause = s.stackX;
-      click(*w, 39);             // stops it
-      click(*w, key::runStop);   // and runs it again
+      click(*w, 39);            // stops it
+      click(*w, key::runStop);  // and runs it again
     });
     QTimer::singleShot(700, w.get(), [&] { afterRestart = s.stackX; });
     QTimer::singleShot(1500, w.get(), [&] {

@@ -119,16 +119,16 @@ class MenusTest : public QObject {
                                       << QList<int>{7003} << QList<int>{7004, 7002};
     QTest::newRow("show: statistics open") << 2 << "" << 7002 << false << false << QList<int>{} << QList<int>{}
                                            << QList<int>{7002} << QList<int>{7003, 7004};
-    QTest::newRow("show: none open") << 2 << "" << 0 << false << false << QList<int>{} << QList<int>{}
-                                     << QList<int>{} << QList<int>{7003, 7004, 7002};
-    QTest::newRow("options on, measura there") << 3 << "" << 0 << true << true << QList<int>{4003} << QList<int>{}
-                                               << QList<int>{4001, 4002} << QList<int>{};
-    QTest::newRow("options off, no measura") << 3 << "" << 0 << false << false << QList<int>{} << QList<int>{4003}
-                                             << QList<int>{} << QList<int>{4001, 4002};
-    QTest::newRow("help file there") << 4 << "" << 0 << false << true << QList<int>{6001, 6002, 6003}
-                                     << QList<int>{} << QList<int>{} << QList<int>{};
-    QTest::newRow("no help file") << 4 << "" << 0 << false << false << QList<int>{}
-                                  << QList<int>{6001, 6002, 6003} << QList<int>{} << QList<int>{};
+    QTest::newRow("show: none open") << 2 << "" << 0 << false << false << QList<int>{} << QList<int>{} << QList<int>{}
+                                     << QList<int>{7003, 7004, 7002};
+    QTest::newRow("options on, measura there")
+        << 3 << "" << 0 << true << true << QList<int>{4003} << QList<int>{} << QList<int>{4001, 4002} << QList<int>{};
+    QTest::newRow("options off, no measura")
+        << 3 << "" << 0 << false << false << QList<int>{} << QList<int>{4003} << QList<int>{} << QList<int>{4001, 4002};
+    QTest::newRow("help file there") << 4 << "" << 0 << false << true << QList<int>{6001, 6002, 6003} << QList<int>{}
+                                     << QList<int>{} << QList<int>{};
+    QTest::newRow("no help file") << 4 << "" << 0 << false << false << QList<int>{} << QList<int>{6001, 6002, 6003}
+                                  << QList<int>{} << QList<int>{};
   }
 
   void popupPreparation() {
@@ -179,7 +179,8 @@ class MenusTest : public QObject {
     QCOMPARE(m->actions()[0]->text(), QString::fromUtf8(menuItemText(2001)));
     for (const auto& [text, can] : {std::pair{"42", true}, std::pair{"abc", false}}) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
-      QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), c.w->face()->displayWindow()->mapToGlobal(QPoint(5, 5)));
+      QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              c.w->face()->displayWindow()->mapToGlobal(QPoint(5, 5)));
       QApplication::sendEvent(c.w->face()->displayWindow(), &right);
       QTRY_VERIFY(m->isVisible());
       QCOMPARE(m->actions()[1]->isEnabled(), can);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "dialogs/gui/editor_fields.h"
 #include "dialogs/gui/register_editor.h"
 #include "editor_test_helpers.h"
 #include "gui_fixture.h"
+#include "widgets/editor_fields.h"
 
 using editor_test::typeInto;
 

@@ -84,8 +84,9 @@ class ResourcesTest : public QObject {
       // same average colour as that quarter of the picture.
       const QList<double> want = quarterColours(picture), got = quarterColours(icon);
       for (int i = 0; i < want.size(); ++i)
-        QVERIFY2(std::abs(want[i] - got[i]) < 1.5, qPrintable(QStringLiteral("%1 px, value %2: %3 against %4")
-                                                                  .arg(size).arg(i).arg(got[i]).arg(want[i])));
+        QVERIFY2(
+            std::abs(want[i] - got[i]) < 1.5,
+            qPrintable(QStringLiteral("%1 px, value %2: %3 against %4").arg(size).arg(i).arg(got[i]).arg(want[i])));
     }
   }
 
@@ -123,8 +124,8 @@ class ResourcesTest : public QObject {
     auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
     QCOMPARE(w.left(4), QByteArray("RIFF"));
     QCOMPARE(w.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(u16(20), quint16(1));   // PCM
-    QCOMPARE(u16(22), quint16(1));   // mono
+    QCOMPARE(u16(20), quint16(1));  // PCM
+    QCOMPARE(u16(22), quint16(1));  // mono
     QCOMPARE(u32(24), 11025u);
     QCOMPARE(u16(34), quint16(8));
     QCOMPARE(w.mid(36, 4), QByteArray("data"));

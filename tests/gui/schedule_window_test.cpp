@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,10 +80,9 @@ class ScheduleWindowTest : public QObject {
     auto w = openWindow(loanState(12, 1, 1000));
     QVERIFY(w);
     const std::pair<const char*, const char*> values[] = {
-        {"value101", "12"},         {"value201", "1"},           {"value102", " 1.0000 %"},
-        {"value202", " 12.0000 %"}, {"value103", " 1.0000 %"},   {"value203", " 12.6825 %"},
-        {"value104", "-88.85"},     {"value204", "-1,066.19"},   {"value301", "-1,000.00"},
-        {"value302", "-66.19"}};
+        {"value101", "12"},        {"value201", "1"},          {"value102", " 1.0000 %"}, {"value202", " 12.0000 %"},
+        {"value103", " 1.0000 %"}, {"value203", " 12.6825 %"}, {"value104", "-88.85"},    {"value204", "-1,066.19"},
+        {"value301", "-1,000.00"}, {"value302", "-66.19"}};
     for (const auto& [name, text] : values) QCOMPARE(labelText(*w, name), QString::fromUtf8(text));
     QCOMPARE(w->windowTitle(), QStringLiteral("Esquema de Amortização"));
     QCOMPARE(w->model()->rowCount(), 12);
@@ -109,7 +108,9 @@ class ScheduleWindowTest : public QObject {
     QVERIFY(firstLine(*w).endsWith(QStringLiteral("921.15")));
     QVERIFY(!w->columnHeader()->text().contains(QStringLiteral("Efetivo")));
     QCOMPARE(w->columnHeader()->text().split(QLatin1Char('\n')).size(), 2);
-    QVERIFY(w->columnHeader()->text().startsWith(QStringLiteral("      ") + QString(w->model()->columns().part - 9, QLatin1Char(' ')) + QStringLiteral("Principal")));
+    QVERIFY(w->columnHeader()->text().startsWith(QStringLiteral("      ") +
+                                                 QString(w->model()->columns().part - 9, QLatin1Char(' ')) +
+                                                 QStringLiteral("Principal")));
 
     // Narrowed, no summary value is cut: a cut -1,066.19 would read ,066.19.
     for (auto* value : w->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^value"))))
@@ -133,9 +134,12 @@ class ScheduleWindowTest : public QObject {
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("2045 payments") << 2045.0 << 0.5 << "Not enough memory!" << "";
-    QTest::newRow("negative n") << -3.0 << 0.5 << "Not enough memory!" << "";
-    QTest::newRow("no payments at a rate") << 0.0 << 1.0 << "ERROR: Bad Annuity Data" << "TARVIK";
+    QTest::newRow("2045 payments") << 2045.0 << 0.5 << "Not enough memory!"
+                                   << "";
+    QTest::newRow("negative n") << -3.0 << 0.5 << "Not enough memory!"
+                                << "";
+    QTest::newRow("no payments at a rate") << 0.0 << 1.0 << "ERROR: Bad Annuity Data"
+                                           << "TARVIK";
   }
 
   void failuresTellTheUser() {
@@ -264,10 +268,32 @@ class ScheduleWindowTest : public QObject {
     QTest::addColumn<QPolygon>("polyline");
     // From the rows computed exactly: the principal share of each payment in thousandths, the
     // balance in thousandths of the first one.
-    const QPolygon line({{1, 1000}, {2, 913}, {3, 826}, {4, 738}, {5, 648}, {6, 558}, {7, 468}, {8, 376},
-                         {9, 283}, {10, 190}, {11, 95}, {12, 0}});
-    QPolygon shares({{1, 887}, {2, 896}, {3, 905}, {4, 914}, {5, 923}, {6, 932}, {7, 942}, {8, 951}, {9, 960},
-                     {10, 970}, {11, 980}, {12, 990}, {12, 0}, {1, 0}});
+    const QPolygon line({{1, 1000},
+                         {2, 913},
+                         {3, 826},
+                         {4, 738},
+                         {5, 648},
+                         {6, 558},
+                         {7, 468},
+                         {8, 376},
+                         {9, 283},
+                         {10, 190},
+                         {11, 95},
+                         {12, 0}});
+    QPolygon shares({{1, 887},
+                     {2, 896},
+                     {3, 905},
+                     {4, 914},
+                     {5, 923},
+                     {6, 932},
+                     {7, 942},
+                     {8, 951},
+                     {9, 960},
+                     {10, 970},
+                     {11, 980},
+                     {12, 990},
+                     {12, 0},
+                     {1, 0}});
     QTest::newRow("END") << false << shares << line;
     // The first payment is all principal: raised above the top.
     shares[0] = QPoint(1, 1005);

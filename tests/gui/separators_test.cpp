@@ -2,9 +2,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "dialogs/ini_file.h"
 #include "gui_fixture.h"
 #include "platform/app_paths.h"
+#include "storage/ini_file.h"
 
 using gui_test::displayText;
 
@@ -71,16 +71,46 @@ class SeparatorsTest : public QObject {
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("expected");  // thousands, decimal, currency as they end up
     QTest::addColumn<bool>("told");
-    QTest::newRow("Brazilian") << "." << "," << "R$" << ".,R$" << false;
-    QTest::newRow("blank groups") << " " << "," << "E" << " ,E" << false;
-    QTest::newRow("digits") << "1" << "5" << "$" << ",.$" << true;
-    QTest::newRow("the same for both") << "." << "." << "$" << ",.$" << true;
-    QTest::newRow("same as the locale's decimal") << "." << "" << "$" << ",.$" << true;
-    QTest::newRow("signs") << "-" << "+" << "$" << ",.$" << true;
-    QTest::newRow("two characters") << "ab" << "," << "$" << ",.$" << true;
-    QTest::newRow("currency with a digit") << "." << "," << "R1" << ".,$" << true;
-    QTest::newRow("exponent letters") << "e" << "E" << "$" << ",.$" << true;
-    QTest::newRow("a blank for decimals") << "'" << " " << "$" << "'.$" << true;
+    QTest::newRow("Brazilian") << "."
+                               << ","
+                               << "R$"
+                               << ".,R$" << false;
+    QTest::newRow("blank groups") << " "
+                                  << ","
+                                  << "E"
+                                  << " ,E" << false;
+    QTest::newRow("digits") << "1"
+                            << "5"
+                            << "$"
+                            << ",.$" << true;
+    QTest::newRow("the same for both") << "."
+                                       << "."
+                                       << "$"
+                                       << ",.$" << true;
+    QTest::newRow("same as the locale's decimal") << "."
+                                                  << ""
+                                                  << "$"
+                                                  << ",.$" << true;
+    QTest::newRow("signs") << "-"
+                           << "+"
+                           << "$"
+                           << ",.$" << true;
+    QTest::newRow("two characters") << "ab"
+                                    << ","
+                                    << "$"
+                                    << ",.$" << true;
+    QTest::newRow("currency with a digit") << "."
+                                           << ","
+                                           << "R1"
+                                           << ".,$" << true;
+    QTest::newRow("exponent letters") << "e"
+                                      << "E"
+                                      << "$"
+                                      << ",.$" << true;
+    QTest::newRow("a blank for decimals") << "'"
+                                          << " "
+                                          << "$"
+                                          << "'.$" << true;
   }
 
   void intlIsValidated() {

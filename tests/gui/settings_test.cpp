@@ -15,13 +15,13 @@
 #include <unistd.h>
 
 #include "dialogs/gui/state_file_dialogs.h"
-#include "dialogs/ini_file.h"
-#include "dialogs/settings.h"
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
 #include "gui_fixture.h"
 #include "platform/app_paths.h"
 #include "platform/qt_translations.h"
+#include "storage/ini_file.h"
+#include "storage/settings.h"
+#include "storage/state_file.h"
 #include "window/settings_and_state.h"
 
 Q_DECLARE_METATYPE(Placement)
@@ -286,10 +286,14 @@ class SettingsTest : public QObject {
   void unopenableFileIsReported_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("pipe") << "pipe" << "Accesso negado";
-    QTest::newRow("folder") << "folder" << "Accesso negado";
-    QTest::newRow("missing") << "missing" << "Arquivo não encontrado";
-    QTest::newRow("unreadable") << "unreadable" << "Accesso negado";
+    QTest::newRow("pipe") << "pipe"
+                          << "Accesso negado";
+    QTest::newRow("folder") << "folder"
+                            << "Accesso negado";
+    QTest::newRow("missing") << "missing"
+                             << "Arquivo não encontrado";
+    QTest::newRow("unreadable") << "unreadable"
+                                << "Accesso negado";
   }
   void unopenableFileIsReported() {
     QFETCH(QString, kind);
@@ -365,7 +369,8 @@ class SettingsTest : public QObject {
     QFETCH(bool, translated);
     QFETCH(QStringList, texts);
     QCOMPARE(installQtTranslations(locale), translated);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("TARVIK"), QString(), QMessageBox::Retry | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("TARVIK"), QString(),
+                    QMessageBox::Retry | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), texts[0]);
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);

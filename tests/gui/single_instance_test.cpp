@@ -11,13 +11,13 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <memory>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 
 #include "platform/single_instance.h"
 
@@ -74,8 +74,8 @@ int unixSocket(const QByteArray& at, bool listening) {
   address.sun_family = AF_UNIX;
   ::strncpy(address.sun_path, at.constData(), sizeof address.sun_path - 1);
   auto* a = reinterpret_cast<sockaddr*>(&address);
-  const bool ok = listening ? ::bind(fd, a, sizeof address) == 0 && ::listen(fd, 4) == 0
-                            : ::connect(fd, a, sizeof address) == 0;
+  const bool ok =
+      listening ? ::bind(fd, a, sizeof address) == 0 && ::listen(fd, 4) == 0 : ::connect(fd, a, sizeof address) == 0;
   return ok ? fd : -1;
 }
 
@@ -90,14 +90,30 @@ class SingleInstanceTest : public QObject {
     QTest::addColumn<QString>("runtime");   // what $XDG_RUNTIME_DIR is: private, open, foreign, relative, none
     QTest::addColumn<QString>("fallback");  // what stands at tmp/tarvik-<uid>: none, own, open, foreign, link
     QTest::addColumn<QString>("chosen");    // runtime, fallback or nothing
-    QTest::newRow("private runtime folder") << "private" << "none" << "runtime";
-    QTest::newRow("runtime folder others may enter") << "open" << "none" << "fallback";
-    QTest::newRow("runtime folder of another user") << "foreign" << "none" << "fallback";
-    QTest::newRow("relative runtime folder") << "relative" << "none" << "fallback";
-    QTest::newRow("no runtime folder, own fallback") << "none" << "own" << "fallback";
-    QTest::newRow("fallback others may enter") << "none" << "open" << "nothing";
-    QTest::newRow("fallback of another user") << "none" << "foreign" << "nothing";
-    QTest::newRow("fallback a link to a private folder") << "none" << "link" << "nothing";
+    QTest::newRow("private runtime folder") << "private"
+                                            << "none"
+                                            << "runtime";
+    QTest::newRow("runtime folder others may enter") << "open"
+                                                     << "none"
+                                                     << "fallback";
+    QTest::newRow("runtime folder of another user") << "foreign"
+                                                    << "none"
+                                                    << "fallback";
+    QTest::newRow("relative runtime folder") << "relative"
+                                             << "none"
+                                             << "fallback";
+    QTest::newRow("no runtime folder, own fallback") << "none"
+                                                     << "own"
+                                                     << "fallback";
+    QTest::newRow("fallback others may enter") << "none"
+                                               << "open"
+                                               << "nothing";
+    QTest::newRow("fallback of another user") << "none"
+                                              << "foreign"
+                                              << "nothing";
+    QTest::newRow("fallback a link to a private folder") << "none"
+                                                         << "link"
+                                                         << "nothing";
   }
   void privateFolder() {
     QFETCH(QString, runtime);
@@ -208,12 +224,11 @@ class SingleInstanceTest : public QObject {
     QTest::newRow("open, blanks and accents encoded")
         << QByteArray("open %2Ftmp%2FEmpr%C3%A9stimo%20de%20casa.fin") << QByteArray("ok") << 1
         << QString::fromUtf8("/tmp/Empréstimo de casa.fin");
-    QTest::newRow("open, a line feed in the name") << QByteArray("open %2Ftmp%2Fa%0Ab.fin") << QByteArray("ok") << 1
-                                                  << QStringLiteral("/tmp/a\nb.fin");
+    QTest::newRow("open, a line feed in the name")
+        << QByteArray("open %2Ftmp%2Fa%0Ab.fin") << QByteArray("ok") << 1 << QStringLiteral("/tmp/a\nb.fin");
     QTest::newRow("open, a relative path") << QByteArray("open loan.fin") << QByteArray("unknown") << 0 << QString();
     QTest::newRow("open, no path") << QByteArray("open") << QByteArray("unknown") << 0 << QString();
-    QTest::newRow("open, a NUL in the path") << QByteArray("open %2Fa%00b") << QByteArray("unknown") << 0
-                                            << QString();
+    QTest::newRow("open, a NUL in the path") << QByteArray("open %2Fa%00b") << QByteArray("unknown") << 0 << QString();
     QTest::newRow("a type it does not know") << QByteArray("quit") << QByteArray("unknown") << 0 << QString();
   }
   void requests() {

@@ -1,18 +1,18 @@
 #include <QDir>
-#include <QThread>
 #include <QFile>
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "dialogs/gui/splash_window.h"
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
 #include "gui_fixture.h"
 #include "platform/session_notices.h"
 #include "platform/single_instance.h"
+#include "storage/state_file.h"
 #include "window/file_handoff.h"
 #include "window/start_up.h"
 
@@ -151,19 +151,30 @@ class StartUpTest : public QObject {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("stateFile");
     QTest::addColumn<QString>("unknown");
-    QTest::newRow("nothing") << QStringList{} << int(CommandLine::Run) << "" << "";
-    QTest::newRow("a state file") << QStringList{"loan.fin"} << int(CommandLine::Run) << "loan.fin" << "";
-    QTest::newRow("words of one path") << QStringList{"my", "loan.fin"} << int(CommandLine::Run) << "my loan.fin" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLine::Help) << "" << "";
-    QTest::newRow("-h with a file") << QStringList{"-h", "loan.fin"} << int(CommandLine::Help) << "loan.fin" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLine::Version) << "" << "";
-    QTest::newRow("-v") << QStringList{"-v"} << int(CommandLine::Version) << "" << "";
-    QTest::newRow("Qt's -style and -platform") << QStringList{"-style", "fusion", "-platform", "xcb", "loan.fin"}
-                                             << int(CommandLine::Run) << "loan.fin" << "";
-    QTest::newRow("a file after --") << QStringList{"--", "-odd.fin"} << int(CommandLine::Run) << "-odd.fin" << "";
-    QTest::newRow("an unknown long option") << QStringList{"--colour", "loan.fin"} << int(CommandLine::UnknownOption)
-                                          << "" << "colour";
-    QTest::newRow("an unknown short option") << QStringList{"-x"} << int(CommandLine::UnknownOption) << "" << "x";
+    QTest::newRow("nothing") << QStringList{} << int(CommandLine::Run) << ""
+                             << "";
+    QTest::newRow("a state file") << QStringList{"loan.fin"} << int(CommandLine::Run) << "loan.fin"
+                                  << "";
+    QTest::newRow("words of one path") << QStringList{"my", "loan.fin"} << int(CommandLine::Run) << "my loan.fin"
+                                       << "";
+    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLine::Help) << ""
+                            << "";
+    QTest::newRow("-h with a file") << QStringList{"-h", "loan.fin"} << int(CommandLine::Help) << "loan.fin"
+                                    << "";
+    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLine::Version) << ""
+                               << "";
+    QTest::newRow("-v") << QStringList{"-v"} << int(CommandLine::Version) << ""
+                        << "";
+    QTest::newRow("Qt's -style and -platform")
+        << QStringList{"-style", "fusion", "-platform", "xcb", "loan.fin"} << int(CommandLine::Run) << "loan.fin"
+        << "";
+    QTest::newRow("a file after --") << QStringList{"--", "-odd.fin"} << int(CommandLine::Run) << "-odd.fin"
+                                     << "";
+    QTest::newRow("an unknown long option")
+        << QStringList{"--colour", "loan.fin"} << int(CommandLine::UnknownOption) << ""
+        << "colour";
+    QTest::newRow("an unknown short option") << QStringList{"-x"} << int(CommandLine::UnknownOption) << ""
+                                             << "x";
   }
   void commandLine() {
     QFETCH(QStringList, arguments);
@@ -183,8 +194,10 @@ class StartUpTest : public QObject {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("--help") << "--help" << 0 << "-v, --version" << "";
-    QTest::newRow("--version") << "--version" << 0 << "tarvik 2.2.0\n" << "";
+    QTest::newRow("--help") << "--help" << 0 << "-v, --version"
+                            << "";
+    QTest::newRow("--version") << "--version" << 0 << "tarvik 2.2.0\n"
+                               << "";
     QTest::newRow("unknown option") << "--frobnicate" << 2 << "" << QString::fromUtf8("Opção desconhecida: frobnicate");
   }
   void answersWithoutAWindow() {
@@ -204,10 +217,14 @@ class StartUpTest : public QObject {
     QCOMPARE(p.exitCode(), exitCode);
     const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
     const QString stdErr = QString::fromUtf8(p.readAllStandardError());
-    if (out.isEmpty()) QCOMPARE(stdOut, QString());
-    else QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
-    if (err.isEmpty()) QCOMPARE(stdErr, QString());
-    else QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+    if (out.isEmpty())
+      QCOMPARE(stdOut, QString());
+    else
+      QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    if (err.isEmpty())
+      QCOMPARE(stdErr, QString());
+    else
+      QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
   }
 
   // A state file handed over by a second copy: the first comes to the front and opens it; while a

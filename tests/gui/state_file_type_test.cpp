@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "dialogs/state_file.h"
 #include "engine/headless_window.h"
+#include "storage/state_file.h"
 
 namespace {
 

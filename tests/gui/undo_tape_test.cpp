@@ -15,9 +15,9 @@
 #include "dialogs/gui/tape_window.h"
 #include "engine/key_tokens.h"
 #include "gui_fixture.h"
+#include "widgets/editor_fields.h"
 #include "window/accelerators.h"
 #include "window/menus.h"
-#include "dialogs/gui/editor_fields.h"
 
 Q_DECLARE_METATYPE(std::function<void(MainWindow&)>)
 
@@ -229,9 +229,9 @@ class UndoTapeTest : public QObject {
     // The stack viewer opens right of the calculator: the tape goes under it.
     QTest::newRow("under the stack viewer")
         << QRect(16, 16, 800, 620) << QList{QRect(816, 16, 224, 127)} << std::optional(QPoint(816, 143));
-    QTest::newRow("past two viewers")
-        << QRect(16, 16, 800, 620) << QList{QRect(816, 16, 224, 127), QRect(816, 143, 230, 140)}
-        << std::optional(QPoint(816, 283));
+    QTest::newRow("past two viewers") << QRect(16, 16, 800, 620)
+                                      << QList{QRect(816, 16, 224, 127), QRect(816, 143, 230, 140)}
+                                      << std::optional(QPoint(816, 283));
     QTest::newRow("no room under it: below the calculator")
         << QRect(16, 16, 800, 700) << QList{QRect(816, 16, 224, 900)} << std::optional(QPoint(16, 716));
     QTest::newRow("nowhere free: beside all the same")

@@ -1,4 +1,4 @@
-#include "dialogs/gui/editor_fields.h"
+#include "widgets/editor_fields.h"
 
 #include <QFocusEvent>
 

@@ -1,11 +1,11 @@
-#include "dialogs/settings.h"
+#include "storage/settings.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "dialogs/ini_file.h"
 #include "engine/display_control.h"
 #include "resources/strings.h"
+#include "storage/ini_file.h"
 
 namespace {
 

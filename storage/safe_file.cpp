@@ -1,4 +1,4 @@
-#include "dialogs/safe_file.h"
+#include "storage/safe_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "dialogs/gui/ctl3d_binding.h"
+#include "widgets/ctl3d_binding.h"
 
 #include <QByteArray>
 #include <QList>

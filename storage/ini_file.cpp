@@ -1,4 +1,4 @@
-#include "dialogs/ini_file.h"
+#include "storage/ini_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "dialogs/safe_file.h"
 #include "resources/strings.h"
+#include "storage/safe_file.h"
 
 namespace {
 
@@ -102,8 +102,7 @@ bool IniFile::refuse(const std::string& path, const char* why) {
   static std::mutex toldLock;
   static std::set<std::string> told;
   const std::lock_guard<std::mutex> hold(toldLock);
-  if (told.insert(path).second)
-    std::fprintf(stderr, "%s\n", formatText(textId(11040), {path, why}).c_str());
+  if (told.insert(path).second) std::fprintf(stderr, "%s\n", formatText(textId(11040), {path, why}).c_str());
   return false;
 }
 

@@ -1,4 +1,4 @@
-#include "dialogs/state_file.h"
+#include "storage/state_file.h"
 
 #include <locale.h>
 #include <unistd.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dialogs/safe_file.h"
 #include "engine/calculator.h"
 #include "resources/strings.h"
+#include "storage/safe_file.h"
 
 namespace {
 
@@ -189,37 +189,27 @@ int dosErrorCode(int e) {
   switch (e) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return 1;  // disk full
-    case ENOENT:  // a create only misses a folder of the path
+    case EFBIG: return 1;  // disk full
+    case ENOENT:           // a create only misses a folder of the path
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return 3;  // path not found
+    case ELOOP: return 3;  // path not found
     case EMFILE:
-    case ENFILE:
-      return 4;  // too many open files
+    case ENFILE: return 4;  // too many open files
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-    case EBUSY:
-      return 5;  // access denied
-    case ENOMEM:
-      return 8;  // insufficient memory
+    case EBUSY: return 5;   // access denied
+    case ENOMEM: return 8;  // insufficient memory
     case ENODEV:
-    case EXDEV:
-      return 15;  // invalid drive
-    case EROFS:
-      return 19;  // write-protected
+    case EXDEV: return 15;  // invalid drive
+    case EROFS: return 19;  // write-protected
     case ENXIO:
-    case ENOMEDIUM:
-      return 21;  // drive not ready
-    case EMEDIUMTYPE:
-      return 26;  // unknown media type
-    default:
-      return 31;  // general failure
+    case ENOMEDIUM: return 21;    // drive not ready
+    case EMEDIUMTYPE: return 26;  // unknown media type
+    default: return 31;           // general failure
   }
 }
 
@@ -293,12 +283,9 @@ StateFileResult readStateFile(Calculator& calc, const std::string& path) {
 
 std::string loadFailureMessage(int code, const std::string& path) {
   switch (code) {
-    case stateFileError::damaged:
-      return formatText(stateFileError::damaged, {path});
-    case stateFileError::wrongHeader:
-      return formatText(stateFileError::wrongHeader, {path, programFileName});
-    default:
-      return {};
+    case stateFileError::damaged: return formatText(stateFileError::damaged, {path});
+    case stateFileError::wrongHeader: return formatText(stateFileError::wrongHeader, {path, programFileName});
+    default: return {};
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogs/safe_file.h"
+#include "storage/safe_file.h"
 
 class Calculator;
 

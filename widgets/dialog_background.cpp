@@ -1,12 +1,12 @@
-#include "dialogs/gui/dialog_background.h"
+#include "widgets/dialog_background.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <algorithm>
 
-#include "dialogs/gui/ctl3d_binding.h"
 #include "resources/gui/xpm_image.h"
+#include "widgets/ctl3d_binding.h"
 
 namespace {
 
