@@ -268,6 +268,13 @@ class HelpTest : public QObject {
                                      << "ctx-7001"
                                      << "ctx-17"
                                      << "Tópicos com \"AMORTIZACAO\":";
+    // The words a Brazilian user searches for find the topics of the functions they name.
+    const std::pair<const char*, const char*> brazilian[] = {
+        {"vpl", "ctx-4213"},  {"TIR", "ctx-4215"},           {"prestação", "ctx-14"}, {"Price", "price-sac"},
+        {"SAC", "price-sac"}, {"saldo devedor", "ctx-4211"}, {"parcela", "ctx-14"}};
+    for (const auto& [word, anchor] : brazilian)
+      QTest::newRow(word) << word << anchor << "ctx-17"
+                          << QStringLiteral("Tópicos com \"%1\":").arg(QString::fromUtf8(word));
     QTest::newRow("no topic") << "xylofone"
                               << ""
                               << "ctx-index"
