@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The help's checked examples run as printed: each <b class="ex">KEYS</b> with the
 # <b class="ex-shows">RESULT</b> after it is keyed through tarvik-cli on a fresh calculator, and the
-# display must read RESULT. The keys are written as the face's captions (f CLEAR FIN, g 12×, ÷, x≷y)
+# display must read RESULT. The keys are written as the face's captions (f CLEAR FIN, g 12×, ÷, and
+# X&lt;-&gt;Y, the HTML of X<->Y)
 # and the result in Brazilian conventions (-3.201,59), as the help shows them to its readers.
 set -euo pipefail
 cli="$1"
@@ -12,7 +13,7 @@ tokens() {
   sed -e 's/f CLEAR FIN/CLFIN/g; s/f CLEAR PRGM/CLPRGM/g; s/f CLEAR REG/CLREG/g; s/f CLEAR Σ/CLSTAT/g' \
       -e 's/g LST x/LSTx/g; s/g 12×/12x/g; s/g 12÷/12\//g; s/g √x/sqrt/g; s/g eˣ/e^x/g; s/g n!/n!/g' \
       -e 's/g x̄w/xw/g; s/g x̄/mean/g; s/g ΔDYS/DYS/g; s/g Σ−/S-/g; s/g \([A-Za-z.]\+\)/\1/g; s/f \([A-Z][A-Za-z\/]*\)/\1/g' \
-      -e 's/×/x/g; s/÷/\//g; s/−/-/g; s/x≷y/swap/g; s/R↓/RDN/g; s/yˣ/y^x/g; s/Δ%/D%/g; s/Σ+/S+/g' <<<"$1"
+      -e 's/×/x/g; s/÷/\//g; s/−/-/g; s/X&lt;-&gt;Y/swap/g; s/R↓/RDN/g; s/yˣ/y^x/g; s/Δ%/D%/g; s/Σ+/S+/g' <<<"$1"
 }
 
 # The display as tarvik-cli prints it (its conventions are point and comma) in the help's.
