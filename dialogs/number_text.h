@@ -13,18 +13,22 @@ struct NumberSeparators {
   std::string currency = "$";
 };
 
-// A number typed in the user's conventions: digits kept, the currency sign, the thousands
-// separator and white space dropped, the decimal separator read as ".", signs and E kept; any
-// other character refuses the text. The longest leading number of what remains is the value
-// (0 when there is none), accepted strictly between -9.999999999E999 and 9.999999999E999.
-// A negative zero stays negative.
+// A number pasted in the user's conventions: the currency sign and white space dropped, signs
+// and E kept; any other character refuses the text. The thousands separator stands only between
+// groups of exactly three digits of the integer part ("1.234.567"); where it cannot be grouping,
+// a lone point or comma, without a decimal separator beside it, is the decimal point ("0.5"
+// where "." groups), and a text that fits neither reading ("12.34.5") is refused, as is one
+// with two decimal points. The longest leading number of what remains is the value (0 when
+// there is none), accepted strictly between -9.999999999E999 and 9.999999999E999. A negative
+// zero stays negative.
 bool readNumberText(const NumberSeparators& separators, const std::string& text, Real& value);
 // The same in the calculator's separators.
 bool readNumberText(const MachineState& s, const std::string& text, Real& value);
 // Reads back a fullPrecisionText, whatever the user's separators: a point, no grouping.
 bool readFullPrecisionText(const std::string& text, Real& value);
 
-// The editors' reading: at most 38 characters are read, and zero is always positive zero.
+// The editors' reading: the same, but at most 38 characters are read, a second decimal point
+// ends the number ("1.2.3" is 1.2) and zero is always positive zero.
 bool parseNumberText(const MachineState& s, const std::string& text, Real& value);
 
 // A number as text meant to be read back: "%.*LG" at precision 15.

@@ -26,8 +26,7 @@ class BrazilianConventionsTest : public QObject {
         QTest::addRow("%s, %s", c, t) << QString::fromLatin1(c) << QString::fromLatin1(t);
   }
 
-  // The copy keeps the point, for other programs; pasted back it is the same number. The same
-  // text from elsewhere is read in the user's conventions.
+  // The copy keeps the point, for other programs; pasted back it is the same number.
   void copyPastesBackTheSameNumber() {
     QFETCH(QString, text);
     auto w = brazilianWindow();
@@ -40,9 +39,14 @@ class BrazilianConventionsTest : public QObject {
     gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     QVERIFY(s.stackX == x);
     QVERIFY(s.stackY == x);
+    // From another program a lone point that cannot group thousands is the decimal point; one
+    // that can is the user's thousands separator.
     QGuiApplication::clipboard()->setText(QStringLiteral("1.5"));
     gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QCOMPARE(double(s.stackX), 15.0);
+    QCOMPARE(double(s.stackX), 1.5);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.500"));
+    gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCOMPARE(double(s.stackX), 1500.0);
   }
 
   void commaIsTheDecimalPoint_data() {

@@ -98,8 +98,9 @@ class ClipboardTest : public QObject {
     QCOMPARE(double(s.stackX), 42.0);
   }
 
-  // With "." for thousands and "," for decimals, the program's own 1.5 reads back as 1.5; the same
-  // text from another program is read in the user's conventions, as 15.
+  // With "." for thousands and "," for decimals, the program's own 1.5 reads back as 1.5, and so
+  // does the same text from another program (a point that cannot group is the decimal point);
+  // the own copy of 1.234 is 1.234, the same text from elsewhere the user's 1234.
   void pasteWithSwappedSeparators() {
     MainWindow w;
     QVERIFY(w.create());
@@ -113,7 +114,14 @@ class ClipboardTest : public QObject {
     QCOMPARE(double(v), 1.5);
     QGuiApplication::clipboard()->setText(QStringLiteral("1.5"));
     QVERIFY(readClipboardNumber(w.calculator().state(), &v));
-    QCOMPARE(double(v), 15.0);
+    QCOMPARE(double(v), 1.5);
+    w.calculator().state().stackX = 1.234L;
+    copyXToClipboard(w.calculator().state());
+    QVERIFY(readClipboardNumber(w.calculator().state(), &v));
+    QCOMPARE(double(v), 1.234);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.234"));
+    QVERIFY(readClipboardNumber(w.calculator().state(), &v));
+    QCOMPARE(double(v), 1234.0);
   }
 };
 
