@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <string>
 
+#include "resources/commands.h"
 #include "window/face_widget.h"
 #include "window/key_button.h"
 #include "window/main_window.h"
+#include "window/viewer_windows.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ void pressKeys(benchmark::State& state, bool tapeOpen) {
   w.show();
   PaperTape& tape = w.calculator().tape();
   for (std::size_t k = 0; k < PaperTape::maxLines; ++k) tape.append(std::to_string(k), "ENTER");
-  if (tapeOpen) w.tapeCommand();
+  if (tapeOpen) w.viewers().toggle(command::showTape);
   QCoreApplication::processEvents();
   // 1 ENTER +: ENTER and + each put a line on the tape, + its result too.
   const int keys[] = {37, 36, 40};

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "resources/commands.h"
 #include "window/face_widget.h"
 #include "window/key_button.h"
 #include "window/main_window.h"
+#include "window/viewer_windows.h"
 
 namespace {
 
@@ -17,8 +19,7 @@ void pressKeys(benchmark::State& state, bool viewers) {
   w.resize(640, 480);
   w.show();
   if (viewers)
-    for (int id : {MainWindow::showStackCommand, MainWindow::showFinancialCommand, MainWindow::showStatisticsCommand})
-      w.viewerCommand(id);
+    for (int id : {command::showStack, command::showFinancial, command::showStatistics}) w.viewers().toggle(id);
   QCoreApplication::processEvents();
   // 1 ENTER + Σ+: every key changes X, Y or the summation registers, so every refresh repaints.
   const int keys[] = {37, 36, 40, 49};

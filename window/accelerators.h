@@ -3,11 +3,9 @@
 #include <QString>
 #include <Qt>
 
+#include "resources/commands.h"
+
 // Keyboard accelerator table 12: PC keys to calculator key codes and commands.
-namespace command {
-constexpr int copy = 2001, paste = 2002, backspace = 4035, minimise = 4099;
-constexpr int undo = 2005, redo = 2006;
-}  // namespace command
 
 struct Accelerator {
   enum Kind { VirtualKey, Character };

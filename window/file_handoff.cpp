@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 
-#include "dialogs/gui/state_file_dialogs.h"
 #include "engine/machine_state.h"
 #include "window/main_window.h"
 
@@ -27,5 +26,5 @@ void FileHandoff::openPending() {
   const QString path = std::exchange(pending_, QString());
   // As choosing a menu item does, opening a file stops a running program.
   if (window_.calculator().state().runState == run::running) window_.stopProgram();
-  if (openStateFilePath(&window_, window_.calculator(), path)) window_.changeRecorded();
+  window_.openStateFile(path);
 }

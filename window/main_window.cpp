@@ -11,7 +11,6 @@
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/state_file_dialogs.h"
-#include "dialogs/gui/tape_window.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "dialogs/number_text.h"
 #include "engine/programs.h"
@@ -30,6 +29,7 @@
 #include "window/key_button.h"
 #include "window/menus.h"
 #include "window/pressed_look.h"
+#include "window/viewer_windows.h"
 
 namespace {
 
@@ -64,6 +64,8 @@ MainWindow::MainWindow() : calc_(*this) {
   setFocusPolicy(Qt::StrongFocus);
   programTimer_.setInterval(0);
   connect(&programTimer_, &QTimer::timeout, this, &MainWindow::runProgramSlice);
+  viewers_ = new ViewerWindows(calc_, *this);
+  observeChanges(viewers_, [v = viewers_](ChangeKind) { v->refresh(); });
 }
 
 MainWindow::~MainWindow() {
@@ -88,6 +90,7 @@ bool MainWindow::create() {
   setWindowIcon(programIconForFirstShow());
   click_ = new KeyClick(this);
   menus_ = new Menus(*this);
+  observeChanges(menus_, [m = menus_](ChangeKind) { m->updateUndoItems(); });
 
   connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
   pressedLooks_ = new PressedLooks(keyboardPressMs, this);
@@ -172,35 +175,10 @@ void MainWindow::playClick() {
   if (options().keyClicks) options().keyClicks = click_->playKeyClick();
 }
 
-void MainWindow::refreshViewers() {
-  for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data()})
-    if (v) QCoreApplication::postEvent(v, new ViewerCommandEvent(ViewerCommandEvent::refresh));
-}
-
-QPointer<QWidget>* MainWindow::viewerHandle(int id) {
-  switch (id) {
-    case showStackCommand: return &stackViewer;
-    case showFinancialCommand: return &financialViewer;
-    case showStatisticsCommand: return &statisticsViewer;
-    default: return nullptr;
-  }
-}
-
-bool MainWindow::viewerCommand(int id) {
-  QPointer<QWidget>* handle = viewerHandle(id);
-  if (!handle) return false;
-  if (*handle) {
-    ViewerCommandEvent close(ViewerCommandEvent::close);
-    QCoreApplication::sendEvent(handle->data(), &close);
-    return true;
-  }
-  const ViewerKind kind = id == showStackCommand       ? ViewerKind::Stack
-                          : id == showFinancialCommand ? ViewerKind::Financial
-                                                       : ViewerKind::Statistics;
-  auto* viewer = new RegisterViewer(kind, calc_, this);
-  *handle = viewer;
-  viewer->show();
-  return true;
+void MainWindow::changed(ChangeKind kind) {
+  updateProgramTimer();
+  stateModified_ = true;
+  observers_.notify(kind);
 }
 
 void MainWindow::showAbout() {
@@ -208,31 +186,12 @@ void MainWindow::showAbout() {
   box.exec();
 }
 
-void MainWindow::tapeCommand() {
-  if (tapeWindow) {
-    ViewerCommandEvent close(ViewerCommandEvent::close);
-    QCoreApplication::sendEvent(tapeWindow.data(), &close);
-    return;
-  }
-  auto* window = new TapeWindow(calc_, this);
-  tapeWindow = window;
-  window->show();
-}
-
-void MainWindow::changeRecorded() {
-  if (menus_) menus_->updateUndoItems();
-  if (auto* tape = qobject_cast<TapeWindow*>(tapeWindow.data())) tape->requestRefresh();
-}
-
 void MainWindow::undoOrRedo(bool back) {
   if (!(back ? calc_.undo() : calc_.redo())) {
     QApplication::beep();
     return;
   }
-  stateModified = true;
-  // The viewers show the state put back, as after a key.
-  refreshViewers();
-  changeRecorded();
+  changed(ChangeKind::undone);
 }
 
 void MainWindow::pressKey(KeyButton*, KeyCode code) {
@@ -245,9 +204,7 @@ void MainWindow::pressKey(KeyButton*, KeyCode code) {
   }
   playClick();
   calc_.dispatchKey(code);
-  refreshViewers();
-  updateProgramTimer();
-  changeRecorded();
+  changed(ChangeKind::key);
 }
 
 // The editors block only the calculator, so that a help window opened from one stays usable.
@@ -259,9 +216,8 @@ void MainWindow::editStorageRegisters() {
 }
 
 void MainWindow::editorAccepted(const MachineState& before) {
-  stateModified = true;
   calc_.recordChange(before, tape_mark::edited, {}, false);
-  changeRecorded();
+  changed(ChangeKind::edited);
 }
 
 void MainWindow::editCashFlows() {
@@ -280,9 +236,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   if (id == command::backspace) {
     playClick();
     calc_.backspaceKey();
-    refreshViewers();
-    updateProgramTimer();
-    changeRecorded();
+    changed(ChangeKind::backspace);
     return;
   }
   if (id == command::minimise) {
@@ -292,7 +246,6 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   if (keyWindow) {
     s.keySource = source::click;
     pressKey(keyWindow, id);
-    stateModified = true;
     return;
   }
   if (helpMode) {
@@ -334,7 +287,6 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     pressedLooks_->press(key);
   }
   pressKey(key, id);
-  stateModified = true;
 }
 
 void MainWindow::keyPressedLook(KeyButton* key, bool down) {
@@ -377,18 +329,16 @@ void MainWindow::setHelpMode(bool on) {
 
 void MainWindow::stopProgram() {
   calc_.stopProgram();
-  updateProgramTimer();
-  changeRecorded();
+  changed(ChangeKind::programStopped);
 }
 
 void MainWindow::copyX() { copyXToClipboard(calc_.state()); }
 
-// The viewers keep their values until the next key.
 void MainWindow::pasteX() {
   const MachineState before = calc_.state();
   if (!::pasteX(calc_)) return;
   calc_.recordChange(before, tape_mark::pasted);
-  changeRecorded();
+  changed(ChangeKind::paste);
 }
 
 // ---- a running program ----
@@ -403,8 +353,7 @@ void MainWindow::updateProgramTimer() {
 
 void MainWindow::runProgramSlice() {
   if (calc_.state().runState == run::running) runLoop(calc_);
-  updateProgramTimer();
-  changeRecorded();
+  changed(ChangeKind::programRan);
 }
 
 // ---- separators ----
@@ -492,30 +441,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     // The viewers belong to the calculator: they go out of sight with it and come back with it.
-    if (isMinimized()) {
-      for (QWidget* v : {stackViewer.data(), statisticsViewer.data(), financialViewer.data(), tapeWindow.data()})
-        if (v && v->isVisible()) {
-          v->hide();
-          hiddenViewers_.append(v);
-        }
-    } else if (!hiddenViewers_.isEmpty()) {
-      // Once the calculator is back on the screen, so the window system puts them beside it.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            if (isMinimized()) return;
-            for (const QPointer<QWidget>& v : std::as_const(hiddenViewers_))
-              if (v) v->show();
-            hiddenViewers_.clear();
-          },
-          Qt::QueuedConnection);
-    }
+    viewers_->followMinimised(isMinimized());
   }
   QMainWindow::changeEvent(event);
 }
 
 void MainWindow::openStateFile() {
-  if (::openStateFile(this, calc_)) changeRecorded();
+  if (::openStateFile(this, calc_)) changed(ChangeKind::opened);
+}
+
+void MainWindow::openStateFile(const QString& path) {
+  if (openStateFilePath(this, calc_, path)) changed(ChangeKind::opened);
 }
 
 void MainWindow::saveStateFileAs() { ::saveStateFileAs(this, calc_); }

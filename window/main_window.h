@@ -11,6 +11,7 @@
 #include "engine/calculator.h"
 #include "engine/display_control.h"
 #include "storage/settings.h"
+#include "window/after_change.h"
 #include "window/help_mode.h"
 
 class FaceWidget;
@@ -18,6 +19,7 @@ class KeyButton;
 class KeyClick;
 class PressedLooks;
 class Menus;
+class ViewerWindows;
 
 // The calculator's frame "Tarvik": the face, and the one place where clicks, PC keys and the
 // keys of a running program become calculator keys.
@@ -33,21 +35,25 @@ class MainWindow : public QMainWindow, public CalcWindow {
   Calculator& calculator() { return calc_; }
   FaceWidget* face() const { return face_; }
   Menus* menus() const { return menus_; }
+  // The register viewers and the paper tape's window.
+  ViewerWindows& viewers() const { return *viewers_; }
 
   // One calculator key, from a key window (click, PC key or program step).
   void pressKey(KeyButton* key, KeyCode code);
   // A command: from a key window (keyWindow set), from the accelerator table (fromKeyboard), or
   // without a source (a program step).
   void command(int id, KeyButton* keyWindow = nullptr, bool fromKeyboard = false);
-  // Asks the open register viewers to show the registers again.
-  void refreshViewers();
-  // The menu's viewer commands (7002, 7003, 7004): opens the viewer, or closes it when it is
-  // open. False for any other id.
-  bool viewerCommand(int id);
+  // The one path after every change of the machine (a key, Backspace, a paste, an opened file,
+  // an editor's OK, undo or redo, a program's run): the program timer follows, the state counts
+  // as modified, and every observer (the viewers, the tape, the undo items) shows the change.
+  void changed(ChangeKind kind);
+  // A window that shows the machine registers here to follow every change; it is called until
+  // owner goes.
+  void observeChanges(QObject* owner, ChangeObservers::Observer observer) {
+    observers_.add(owner, std::move(observer));
+  }
   // The about box (menu command 6004), modal.
   void showAbout();
-  // The viewer handle a viewer command opens and closes (nullptr for any other id).
-  QPointer<QWidget>* viewerHandle(int id);
   // Reads the user's separators and brings the display text in line with them.
   void refreshSeparators();
   // The modal editors of the storage registers and of the cash flows (commands 2003 and 2004).
@@ -55,6 +61,8 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void editCashFlows();
   // The commands "&Abrir" and "&Gravar como...": a state file chosen in a file dialog.
   void openStateFile();
+  // What "&Abrir" does with the file once it is chosen (also for a file handed over).
+  void openStateFile(const QString& path);
   void saveStateFileAs();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
@@ -63,10 +71,6 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // "&Desfazer" and "&Refazer": the state before the last change, or forward again; a beep when
   // there is none.
   void undoOrRedo(bool back);
-  // "&Fita...": opens the paper tape's window, or closes it when it is open.
-  void tapeCommand();
-  // After any change: the Edit menu's undo and redo follow, the tape window shows the new lines.
-  void changeRecorded();
 
   // What the settings file keeps: the placement read at start, the options, the face names.
   Settings& settings() { return settings_; }
@@ -80,9 +84,13 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // Stops a running program (a menu opened, a key typed).
   void stopProgram();
 
+  // A change since the settings and the autosave were last written (they are written before a
+  // suspend only then).
+  bool stateModified() const { return stateModified_; }
+  void setStateModified(bool on) { stateModified_ = on; }
+
   // Flags of the window.
   bool helpMode = false;
-  bool stateModified = false;
   bool busy = false;  // the schedule is being computed: the hourglass shows over the calculator
 
   // Filled in by the menus, the help and the settings: a menu command (true when it took the
@@ -91,10 +99,6 @@ class MainWindow : public QMainWindow, public CalcWindow {
   std::function<bool(int id)> menuCommand;
   std::function<void(int context, int command)> showHelp;
   std::function<void()> saveSettingsAndState;
-  // The modeless register viewers; each handle empties itself when its viewer goes.
-  QPointer<QWidget> stackViewer, statisticsViewer, financialViewer;
-  // The paper tape's window, beside the viewers.
-  QPointer<QWidget> tapeWindow;
 
   // CalcWindow
   void showText(const std::string& text) override;
@@ -107,10 +111,6 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void beep() override;
   void sendKeyCommand(KeyCode code) override;
   void repaintDisplay() override;
-
-  // The menu commands of the viewers and the paper tape.
-  static constexpr int showStatisticsCommand = 7002, showStackCommand = 7003, showFinancialCommand = 7004,
-                       showTapeCommand = 7005;
 
   // The pressed look of a key from the keyboard lasts this long.
   static constexpr int keyboardPressMs = 50;
@@ -149,11 +149,12 @@ class MainWindow : public QMainWindow, public CalcWindow {
   KeyClick* click_ = nullptr;
   PressedLooks* pressedLooks_ = nullptr;
   Menus* menus_ = nullptr;
+  ViewerWindows* viewers_ = nullptr;
+  ChangeObservers observers_;
+  bool stateModified_ = false;
   HelpModeCursor helpCursor_;
   QTimer programTimer_;
   int pumpedPauses_ = 0;
   bool destroyed_ = false;
-  // The viewers hidden with the minimised calculator, shown again when it comes back.
-  QList<QPointer<QWidget>> hiddenViewers_;
   QString toldConventionsProblem_;
 };

@@ -26,6 +26,7 @@
 #include "window/accelerators.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
+#include "window/viewer_windows.h"
 
 namespace {
 
@@ -173,10 +174,8 @@ void Menus::preparePopup(int position) {
       action(command::paste)->setEnabled(pasteAvailable());
       break;
     case showPopup:
-      action(7003)->setChecked(!window_.stackViewer.isNull());
-      action(7004)->setChecked(!window_.financialViewer.isNull());
-      action(7002)->setChecked(!window_.statisticsViewer.isNull());
-      action(MainWindow::showTapeCommand)->setChecked(!window_.tapeWindow.isNull());
+      for (int id : {command::showStack, command::showFinancial, command::showStatistics, command::showTape})
+        action(id)->setChecked(window_.viewers().isOpen(id));
       break;
     case optionsPopup:
       if (!adjusted_) adjustMenu(KeyClick::soundDriverPresent());
@@ -204,12 +203,12 @@ bool Menus::menuCommand(int id) {
     case 2004: window_.editCashFlows(); return true;
     case command::undo:
     case command::redo: window_.undoOrRedo(id == command::undo); return true;
-    case MainWindow::showTapeCommand: window_.tapeCommand(); return true;
     case 7001: window_.openSchedule(); return true;
     case 6004: window_.showAbout(); return true;
-    case 7002:
-    case 7003:
-    case 7004: return window_.viewerCommand(id);
+    case command::showStatistics:
+    case command::showStack:
+    case command::showFinancial:
+    case command::showTape: return window_.viewers().toggle(id);
     case 4001: window_.setAlwaysOnTop(!window_.options().alwaysOnTop); return true;
     case 4002: window_.options().keyClicks = !window_.options().keyClicks; return true;
     case 4003: startConversionCalculator(); return true;

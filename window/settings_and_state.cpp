@@ -50,7 +50,7 @@ void saveSettingsAndState(MainWindow& window) {
   const QString autosave = autosaveFilePath();
   writeWithRetry(nullptr, autosave,
                  [&] { return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly); });
-  window.stateModified = false;
+  window.setStateModified(false);
 }
 
 SessionNotices* watchSession(MainWindow& window) {
@@ -59,7 +59,7 @@ SessionNotices* watchSession(MainWindow& window) {
     if (window.saveSettingsAndState) window.saveSettingsAndState();
   });
   QObject::connect(notices, &SessionNotices::suspending, &window, [&window] {
-    if (window.stateModified && window.saveSettingsAndState) window.saveSettingsAndState();
+    if (window.stateModified() && window.saveSettingsAndState) window.saveSettingsAndState();
   });
   return notices;
 }

@@ -93,7 +93,7 @@ class AcceleratorTest : public QObject {
     gui_test::typeText(*w, QStringLiteral("3+"));
     QCOMPARE(displayText(*w), QStringLiteral("5.00"));
     QCOMPARE(w->calculator().state().keySource, source::keyboard);
-    QVERIFY(w->stateModified);
+    QVERIFY(w->stateModified());
     gui_test::typeText(*w, QStringLiteral("12"));
     gui_test::type(*w, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     QCOMPARE(displayText(*w), QStringLiteral("1."));

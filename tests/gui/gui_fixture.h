@@ -18,10 +18,12 @@
 #include <functional>
 #include <memory>
 
+#include "resources/commands.h"
 #include "window/display_widget.h"
 #include "window/face_widget.h"
 #include "window/key_button.h"
 #include "window/main_window.h"
+#include "window/viewer_windows.h"
 
 namespace gui_test {
 

@@ -127,10 +127,10 @@ class KeyDisplayTest : public QObject {
     QVERIFY(w);
     Viewer stack;
     auto* statistics = new Viewer;
-    w->stackViewer = &stack;
-    w->statisticsViewer = statistics;
+    *w->viewers().handle(command::showStack) = &stack;
+    *w->viewers().handle(command::showStatistics) = statistics;
     delete statistics;  // its handle empties itself
-    QVERIFY(!w->statisticsViewer);
+    QVERIFY(!*w->viewers().handle(command::showStatistics));
     click(*w, 37);
     QTRY_COMPARE(stack.lastCommand, ViewerCommandEvent::refresh);
   }

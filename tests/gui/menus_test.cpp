@@ -150,9 +150,9 @@ class MenusTest : public QObject {
       QGuiApplication::clipboard()->setText(clipboard);
     }
     QWidget stack, financial, statistics;
-    if (viewer == 7003) c.w->stackViewer = &stack;
-    if (viewer == 7004) c.w->financialViewer = &financial;
-    if (viewer == 7002) c.w->statisticsViewer = &statistics;
+    if (viewer == 7003) *c.w->viewers().handle(command::showStack) = &stack;
+    if (viewer == 7004) *c.w->viewers().handle(command::showFinancial) = &financial;
+    if (viewer == 7002) *c.w->viewers().handle(command::showStatistics) = &statistics;
     c.w->options().alwaysOnTop = options;
     c.w->options().keyClicks = options;
     if (filesPresent) {
@@ -305,13 +305,13 @@ class MenusTest : public QObject {
   void showItemTogglesItsViewer() {
     Calc c;
     c.menus().action(7004)->trigger();
-    QVERIFY(c.w->financialViewer);
-    QVERIFY(c.w->financialViewer->isVisible());
+    QVERIFY((*c.w->viewers().handle(command::showFinancial)));
+    QVERIFY((*c.w->viewers().handle(command::showFinancial))->isVisible());
     c.open(2);
     QVERIFY(c.menus().action(7004)->isChecked());
     c.menus().popup(2)->close();
     c.menus().action(7004)->trigger();
-    QTRY_VERIFY(c.w->financialViewer.isNull());
+    QTRY_VERIFY((*c.w->viewers().handle(command::showFinancial)).isNull());
     c.open(2);
     QVERIFY(!c.menus().action(7004)->isChecked());
   }

@@ -19,8 +19,8 @@ QString fieldText(QWidget* viewer, int control) { return static_cast<RegisterVie
 
 // Opens a viewer by its menu command and waits until it shows the registers.
 RegisterViewer* openViewer(MainWindow& w, int id) {
-  w.viewerCommand(id);
-  auto* v = static_cast<RegisterViewer*>(w.viewerHandle(id)->data());
+  w.viewers().toggle(id);
+  auto* v = static_cast<RegisterViewer*>(w.viewers().handle(id)->data());
   if (!v || !QTest::qWaitForWindowExposed(v)) return nullptr;
   if (!QTest::qWaitFor([v] { return !v->field(101)->text().isEmpty(); })) return nullptr;
   return v;
@@ -81,12 +81,11 @@ class RegisterViewerTest : public QObject {
     QCOMPARE(viewerPlacement(kind, main, desk, QSize(200, 150)), at);
   }
 
-  // Fields are set by the refresh posted after a key, once the key is done; a paste leaves
-  // them as they were until the next key.
-  void refreshAfterAKeyAndNotAfterAPaste() {
+  // Fields are set by the refresh posted after a key or a paste, once it is done.
+  void refreshAfterAKeyAndAPaste() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
-    RegisterViewer* v = openViewer(*w, MainWindow::showStackCommand);
+    RegisterViewer* v = openViewer(*w, command::showStack);
     QVERIFY(v);
     QCOMPARE(fieldText(v, 101), QStringLiteral(" 0.00 "));
     gui_test::typeText(*w, QStringLiteral("5"));
@@ -103,8 +102,9 @@ class RegisterViewerTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("42"));
     gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     QCOMPARE(displayText(*w), QStringLiteral("42.00"));
-    QCoreApplication::processEvents();
-    QCOMPARE(fieldText(v, 101), QStringLiteral(" 3.00 "));
+    QCOMPARE(fieldText(v, 101), QStringLiteral(" 3.00 "));  // not yet
+    QTRY_COMPARE(fieldText(v, 101), QStringLiteral(" 42.00 "));
+    QCOMPARE(fieldText(v, 102), QStringLiteral(" 3.00 "));
     gui_test::type(*w, Qt::Key_Backspace);
     QTRY_COMPARE(fieldText(v, 101), QStringLiteral(" 0.00 "));
     QCOMPARE(fieldText(v, 102), QStringLiteral(" 3.00 "));
@@ -115,7 +115,7 @@ class RegisterViewerTest : public QObject {
   void stackFieldFallsBackToScientific() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
-    RegisterViewer* v = openViewer(*w, MainWindow::showStackCommand);
+    RegisterViewer* v = openViewer(*w, command::showStack);
     QVERIFY(v);
     const int chars = v->stackFieldChars();
     QVERIFY2(chars >= 10 && chars < 40, qPrintable(QString::number(chars)));
@@ -124,7 +124,7 @@ class RegisterViewerTest : public QObject {
     s.stackY = 1234.5L;
     s.stackX = 98765432.123L;
     s.fixDigits = 9;
-    w->refreshViewers();
+    w->viewers().refresh();
     QTRY_VERIFY(fieldText(v, 101) != QStringLiteral(" 0.00 "));
     QCOMPARE(fieldText(v, 101), QString::fromStdString(stackFieldText(s, s.stackX, chars)));
     QVERIFY2(fieldText(v, 101).size() <= chars, qPrintable(fieldText(v, 101)));
@@ -139,15 +139,15 @@ class RegisterViewerTest : public QObject {
     MachineState& s = w->calculator().state();
     s.finI = 0.01L;
     s.reg[2] = 20;
-    RegisterViewer* fin = openViewer(*w, MainWindow::showFinancialCommand);
-    RegisterViewer* stat = openViewer(*w, MainWindow::showStatisticsCommand);
+    RegisterViewer* fin = openViewer(*w, command::showFinancial);
+    RegisterViewer* stat = openViewer(*w, command::showStatistics);
     QVERIFY(fin && stat);
     QCOMPARE(fieldText(fin, 102), QStringLiteral(" 1.00 % "));
     QCOMPARE(fieldText(fin, 106), QStringLiteral("END "));
     QCOMPARE(fieldText(stat, 102), QStringLiteral(" 20.00  "));
     QCOMPARE(stat->findChildren<QLabel*>().at(4)->text(), QStringLiteral(" Σx²"));
     s.sciMode = 1;
-    w->refreshViewers();
+    w->viewers().refresh();
     QTRY_COMPARE(fieldText(stat, 102), QStringLiteral(" 2.00 1 "));
     QCOMPARE(fieldText(fin, 102), QStringLiteral(" 1.00 000% "));
   }
@@ -156,10 +156,9 @@ class RegisterViewerTest : public QObject {
   void theCommandOpensAndCloses_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("stack") << int(MainWindow::showStackCommand) << QStringLiteral("Pilha");
-    QTest::newRow("financial") << int(MainWindow::showFinancialCommand) << QStringLiteral("Registradores Financeiros");
-    QTest::newRow("statistics") << int(MainWindow::showStatisticsCommand)
-                                << QStringLiteral("Registradores Estatísticos");
+    QTest::newRow("stack") << int(command::showStack) << QStringLiteral("Pilha");
+    QTest::newRow("financial") << int(command::showFinancial) << QStringLiteral("Registradores Financeiros");
+    QTest::newRow("statistics") << int(command::showStatistics) << QStringLiteral("Registradores Estatísticos");
   }
   void theCommandOpensAndCloses() {
     QFETCH(int, id);
@@ -172,19 +171,19 @@ class RegisterViewerTest : public QObject {
     QCOMPARE(v->parentWidget(), w.get());
     QVERIFY(!v->isModal());
     QTRY_VERIFY(w->isActiveWindow());
-    QVERIFY(w->viewerCommand(id));
-    QTRY_VERIFY(!*w->viewerHandle(id));
+    QVERIFY(w->viewers().toggle(id));
+    QTRY_VERIFY(!*w->viewers().handle(id));
     QVERIFY(openViewer(*w, id));
-    QTest::keyClick(w->viewerHandle(id)->data(), Qt::Key_Escape);
-    QTRY_VERIFY(!*w->viewerHandle(id));
+    QTest::keyClick(w->viewers().handle(id)->data(), Qt::Key_Escape);
+    QTRY_VERIFY(!*w->viewers().handle(id));
   }
 
   // The viewers go out of sight with the minimised calculator, come back with it, and go with it.
   void viewersFollowTheCalculator() {
     auto w = gui_test::makeWindow(300, 240);
     QVERIFY(w);
-    RegisterViewer* stack = openViewer(*w, MainWindow::showStackCommand);
-    RegisterViewer* stat = openViewer(*w, MainWindow::showStatisticsCommand);
+    RegisterViewer* stack = openViewer(*w, command::showStack);
+    RegisterViewer* stat = openViewer(*w, command::showStatistics);
     QVERIFY(stack && stat);
     QCOMPARE(stack->frameGeometry().left(), w->frameGeometry().right() + 1);
     w->showMinimized();
@@ -202,10 +201,10 @@ class RegisterViewerTest : public QObject {
     const int objects = w->findChildren<QObject*>().size();
     const int windows = QApplication::topLevelWidgets().size();
     for (int i = 0; i < 1000; ++i) {
-      const int id = MainWindow::showStatisticsCommand + i % 3;
-      w->viewerCommand(id);
+      const int id = command::showStatistics + i % 3;
+      w->viewers().toggle(id);
       QCoreApplication::processEvents();
-      w->viewerCommand(id);
+      w->viewers().toggle(id);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QCoreApplication::processEvents();
     }

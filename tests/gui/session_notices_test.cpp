@@ -125,13 +125,13 @@ class SessionNoticesTest : public QObject {
     int saves = 0;
     w->saveSettingsAndState = [&] {
       ++saves;
-      w->stateModified = false;
+      w->setStateModified(false);
     };
     SessionNotices* notices = watchSession(*w);
     notices->prepareForSleep(true);
     QCOMPARE(saves, 0);
     gui_test::click(*w, 37);
-    QVERIFY(w->stateModified);
+    QVERIFY(w->stateModified());
     notices->prepareForSleep(true);
     QCOMPARE(saves, 1);
     notices->prepareForSleep(true);

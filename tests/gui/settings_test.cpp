@@ -116,9 +116,9 @@ class SettingsTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.options().keyClicks = false;
-    w.stateModified = true;
+    w.setStateModified(true);
     saveSettingsAndState(w);
-    QVERIFY(!w.stateModified);
+    QVERIFY(!w.stateModified());
 
     const Settings back = settingsOnDisk();
     QVERIFY(back.windowPlacement == currentPlacement(w));
@@ -214,11 +214,11 @@ class SettingsTest : public QObject {
     // Cancel gives up: the program goes on without the autosave.
     QFile::remove(autosaveFilePath());
     QVERIFY(QDir().mkpath(autosaveFilePath()));
-    w->stateModified = true;
+    w->setStateModified(true);
     answerBox(QMessageBox::Cancel, start);
     saveSettingsAndState(*w);
     QVERIFY(gui_test::expectedDialogs().empty());
-    QVERIFY(!w->stateModified);
+    QVERIFY(!w->stateModified());
     QVERIFY(QFileInfo(autosaveFilePath()).isDir());
   }
 

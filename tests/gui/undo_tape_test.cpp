@@ -35,8 +35,8 @@ void keys(MainWindow& w, const char* tokens) {
 QAction* item(MainWindow& w, int id) { return w.menus()->action(id); }
 
 TapeWindow* openTape(MainWindow& w) {
-  w.command(MainWindow::showTapeCommand);
-  return qobject_cast<TapeWindow*>(w.tapeWindow.data());
+  w.command(command::showTape);
+  return qobject_cast<TapeWindow*>(w.viewers().handle(command::showTape)->data());
 }
 
 QStringList rows(const TapeWindow& t) { return t.view()->linesInSight(); }
@@ -155,7 +155,7 @@ class UndoTapeTest : public QObject {
     TapeWindow* t = openTape(*w);
     QVERIFY(t);
     QVERIFY(t->isVisible());
-    QVERIFY(item(*w, MainWindow::showTapeCommand)->isCheckable());
+    QVERIFY(item(*w, command::showTape)->isCheckable());
     const QRect main = w->frameGeometry();
     QVERIFY(!t->frameGeometry().intersects(main));
     keys(*w, "12 n 1 i 1000 PV 0 FV PMT");
@@ -187,8 +187,8 @@ class UndoTapeTest : public QObject {
     keys(*w, "2 ENTER");
     QVERIFY(QTest::qWaitFor([&] { return rows(*t).size() == 1; }));
 
-    w->command(MainWindow::showTapeCommand);  // closes it
-    QVERIFY(QTest::qWaitFor([&] { return w->tapeWindow.isNull(); }));
+    w->command(command::showTape);  // closes it
+    QVERIFY(QTest::qWaitFor([&] { return w->viewers().handle(command::showTape)->isNull(); }));
   }
 
   // Marks of changes from outside the keys reach the open window; a full tape drops its top
