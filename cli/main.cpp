@@ -17,17 +17,18 @@
 #include "engine/key_tokens.h"
 #include "engine/tape_recorder.h"
 #include "finance/schedule_text.h"
+#include "storage/program_file.h"
 #include "storage/state_file.h"
 
 namespace {
 
 namespace status {
-constexpr int ok = 0, output = 1, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5;
+constexpr int ok = 0, output = 1, usage = 2, stateFile = 3, maxSteps = 4, schedule = 5, programFile = 6;
 }
 
 constexpr char usageLine[] =
-    "usage: tarvik-cli [--json] [--state FILE] [--save FILE] [--max-steps N] [--schedule text|csv|print] [--tape] "
-    "[KEYS ...]";
+    "usage: tarvik-cli [--json] [--state FILE] [--program FILE] [--save FILE] [--max-steps N] "
+    "[--schedule text|csv|print] [--list] [--tape] [KEYS ...]";
 
 constexpr char helpIntroduction[] =
     "\n"
@@ -49,11 +50,16 @@ constexpr char helpRest[] =
     "Options:\n"
     "  --json         print the display and every register as one JSON object\n"
     "  --state FILE   load a state file (.FIN) before the keys\n"
+    "  --program FILE load a program listing before the keys (after --state): program memory\n"
+    "                 becomes the listing's program, out of program mode at line 00\n"
     "  --save FILE    write the state file after the keys\n"
     "  --max-steps N  stop a running program after N steps (default 100000)\n"
     "  --schedule F   instead of the display, the amortisation schedule of the financial\n"
     "                 registers as the schedule window copies it (text: tab-separated, CR LF;\n"
     "                 csv: comma-separated) or prints it (print: blanks between the columns)\n"
+    "  --list         instead of the display, the program memory as a listing: one line a program\n"
+    "                 line, its number, its key codes as the display shows them, '|' and its keys\n"
+    "                 as tokens; '#' starts a comment (--program reads it back)\n"
     "  --tape         instead of the display, the paper tape of the run: each key or function as its\n"
     "                 caption reads with the number keyed before it, and after each operation the\n"
     "                 resulting X as the display shows it (or the error), one line each\n"
@@ -65,7 +71,7 @@ constexpr char helpRest[] =
     "Exit status: 0 done (also when the display shows an error), 1 the output could not be written,\n"
     "2 usage error or unknown token, 3 a state file could not be loaded or saved, 4 a program was\n"
     "stopped by --max-steps, 5 the schedule could not be made (too many payments, or the loan's\n"
-    "figures make none).\n"
+    "figures make none), 6 the program listing could not be read (its message names the line).\n"
     "\n"
     "Examples (each runs as it stands in a shell; what it prints after the #):\n"
     "  tarvik-cli 12 n 1 i 1000 PV 0 FV PMT          # -88.85 (the monthly payment of a loan)\n"
@@ -76,7 +82,9 @@ constexpr char helpRest[] =
     "  echo '2 ENTER 3 y^x' | tarvik-cli --json      # {\"display\": \" 8.00\", ...}\n"
     "  tarvik-cli --save loan.fin 12 n 1 i 1000 PV   #  1,000.00 (and the machine in loan.fin)\n"
     "  tarvik-cli --state loan.fin 0 FV PMT          # -88.85\n"
-    "  tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv\n";
+    "  tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv\n"
+    "  tarvik-cli --list P/R RCL 1 2 x P/R > double.txt\n"
+    "  tarvik-cli --program double.txt 21 STO 1 R/S  #  42.00 (the program keyed before, run)\n";
 
 // Whether a shell would take the name for something else unless it is quoted.
 bool needsQuoting(std::string_view name) { return name.find_first_of("<>*?[]|&;()$`\\\"'#~!{} ") != name.npos; }
@@ -145,7 +153,9 @@ struct Options {
   bool json = false;
   bool help = false;
   bool tape = false;
+  bool list = false;
   std::string statePath;
+  std::string programPath;
   std::string savePath;
   std::string schedule;  // empty: the display line
   long maxSteps = 100000;
@@ -204,8 +214,9 @@ bool parseArguments(int argc, char** argv, Options& o) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const bool takesValue = name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule";
-    if (!takesValue && name != "--json" && name != "--help" && name != "--tape") {
+    const bool takesValue =
+        name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule" || name == "--program";
+    if (!takesValue && name != "--json" && name != "--help" && name != "--tape" && name != "--list") {
       complain("unknown option '" + arg + "'");
       return false;
     }
@@ -214,7 +225,7 @@ bool parseArguments(int argc, char** argv, Options& o) {
         complain("option '" + name + "' takes no value");
         return false;
       }
-      (name == "--json" ? o.json : name == "--tape" ? o.tape : o.help) = true;
+      (name == "--json" ? o.json : name == "--tape" ? o.tape : name == "--list" ? o.list : o.help) = true;
       continue;
     }
     if (!hasValue) {
@@ -239,11 +250,11 @@ bool parseArguments(int argc, char** argv, Options& o) {
       complain("option '" + name + "' needs a file name");
       return false;
     } else {
-      (name == "--state" ? o.statePath : o.savePath) = value;
+      (name == "--state" ? o.statePath : name == "--program" ? o.programPath : o.savePath) = value;
     }
   }
-  if (o.tape && (o.json || !o.schedule.empty())) {
-    complain("--tape prints instead of the display line, as --json and --schedule do: give one of them");
+  if ((o.tape || o.list) && int(o.tape) + int(o.list) + int(o.json) + int(!o.schedule.empty()) > 1) {
+    complain("--list and --tape print instead of the display line, as --json and --schedule do: give one of them");
     return false;
   }
   return true;
@@ -325,14 +336,25 @@ int main(int argc, char** argv) {
                                             options.statePath.substr(slash == std::string::npos ? 0 : slash + 1));
   }
 
+  if (!options.programPath.empty()) {
+    const ListingResult r = readProgramFile(options.programPath);
+    if (!r.ok()) {
+      std::fprintf(stderr, "%s\n", programFileMessage(r, options.programPath).c_str());
+      return status::programFile;
+    }
+    const std::size_t slash = options.programPath.find_last_of('/');
+    loadProgram(window.calculator(), r.program, options.programPath.substr(slash == std::string::npos ? 0 : slash + 1));
+  }
+
   window.calculator().showX();  // as the window shows X once its face is laid out
 
   const bool finished = window.pressKeys(*keys, options.maxSteps);
   if (!finished) complain("a program ran more than " + std::to_string(options.maxSteps) + " steps and was stopped");
 
   int status = finished ? status::ok : status::maxSteps;
-  if (options.tape) {
-    const std::string output = window.calculator().tape().text();
+  if (options.tape || options.list) {
+    const std::string output =
+        options.tape ? window.calculator().tape().text() : programListing(window.calculator().state().program);
     std::fwrite(output.data(), 1, output.size(), stdout);
   } else if (options.schedule.empty()) {
     const std::string output = options.json ? jsonOutput(window) : window.displayLine();

@@ -20,7 +20,7 @@ constexpr int lineOneKey = textId(20017), lineTwoKeys = textId(20018), lineGoto 
 int key1Of(uint32_t word) { return static_cast<int>((word >> 16) & 0xFF); }
 int key2Of(uint32_t word) { return static_cast<int>((word >> 8) & 0xFF); }
 int key3Of(uint32_t word) { return static_cast<int>(word & 0xFF); }
-bool isGotoWord(uint32_t word) { return key1Of(word) == key::g && key2Of(word) == key::rollDown; }
+bool isGotoWord(uint32_t word) { return stepKeys(word).isGoto(); }
 
 uint32_t makeWord(int k1, int k2, int k3) {
   return (static_cast<uint32_t>(k1 & 0xFF) << 16) | (static_cast<uint32_t>(k2 & 0xFF) << 8) |
@@ -248,26 +248,21 @@ void leaveProgramMode(Calculator& calc) {
   s.programLine = 0;
 }
 
+StepKeys stepKeys(uint32_t word) { return {key1Of(word), key2Of(word), key3Of(word)}; }
+
+std::string stepText(uint32_t word, int line) {
+  if (word == 0) return loadText(lineEmpty);
+  const StepKeys k = stepKeys(word);
+  const int last = (!k.isGoto() && isDigitKey(k.key3)) ? digitOfKey(k.key3) : k.key3;
+  if (k.isGoto()) return formatText(lineGoto, {line, key::g, key::rollDown, k.key3});
+  if (k.key1 != 0) return formatText(lineThreeKeys, {line, k.key1, k.key2, last});
+  if (k.key2 != 0) return formatText(lineTwoKeys, {line, k.key2, last});
+  return formatText(lineOneKey, {line, last});
+}
+
 void showLine(Calculator& calc, int line) {
   if (line < 0 || line > lastLine) return;
-  const uint32_t word = calc.state().program[line];
-  if (word == 0) {
-    calc.showText(loadText(lineEmpty));
-    return;
-  }
-  const int k1 = key1Of(word), k2 = key2Of(word), k3 = key3Of(word);
-  const bool isGoto = isGotoWord(word);
-  const int last = (!isGoto && isDigitKey(k3)) ? digitOfKey(k3) : k3;
-  std::string text;
-  if (isGoto)
-    text = formatText(lineGoto, {line, key::g, key::rollDown, k3});
-  else if (k1 != 0)
-    text = formatText(lineThreeKeys, {line, k1, k2, last});
-  else if (k2 != 0)
-    text = formatText(lineTwoKeys, {line, k2, last});
-  else
-    text = formatText(lineOneKey, {line, last});
-  calc.showText(text);
+  calc.showText(stepText(calc.state().program[line], line));
 }
 
 int executeStep(Calculator& calc) {
@@ -341,8 +336,9 @@ void runLoop(Calculator& calc) {
   calc.settleChange();  // the run from R/S ends as one change once the program stops
 }
 
-int lastUsedLine(const Calculator& calc) {
-  const auto& program = calc.state().program;
+int lastUsedLine(const Calculator& calc) { return lastUsedLine(calc.state().program); }
+
+int lastUsedLine(const ProgramMemory& program) {
   for (int line = lastLine; line >= 1; --line)
     if (program[line] != 0) return line;
   return 0;
