@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -137,11 +138,14 @@ bool firstCopyAnswers(const QString& name, const QString& fileToOpen) {
 
 }  // namespace
 
-QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir) {
+QString privateRuntimeFolder(const QString& runtimeDir, const QString& cacheDir) {
   if (!runtimeDir.isEmpty() && QDir::isAbsolutePath(runtimeDir) && isPrivateFolder(runtimeDir)) return runtimeDir;
-  if (tempDir.isEmpty()) return {};
-  const QString own = QDir(tempDir).filePath(QStringLiteral("tarvik-") + QString::number(::geteuid()));
-  // When it is there already (ours from an earlier run, or planted by someone else), the check decides.
+  // Not the temporary folder: there another user could make the folder first and switch the
+  // guard off. Nobody else can make one in the user's own cache folder.
+  if (cacheDir.isEmpty() || !QDir::isAbsolutePath(cacheDir)) return {};
+  ::mkdir(QFile::encodeName(cacheDir).constData(), 0700);
+  const QString own = QDir(cacheDir).filePath(QStringLiteral("tarvik"));
+  // When it is there already (ours from an earlier run, or made by someone else), the check decides.
   ::mkdir(QFile::encodeName(own).constData(), 0700);
   return isPrivateFolder(own) ? own : QString();
 }
@@ -149,7 +153,8 @@ QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir) 
 QString singleInstanceName() { return singleInstanceName(QDir::homePath()); }
 
 QString singleInstanceName(const QString& home) {
-  const QString folder = privateRuntimeFolder(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath());
+  const QString folder = privateRuntimeFolder(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")),
+                                              QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
   if (folder.isEmpty()) return {};
   // One calculator per home folder (its settings and autosave live there).
   const QByteArray id = QCryptographicHash::hash(home.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -193,13 +198,14 @@ void SingleInstance::serve(QLocalSocket* s) {
   // A client that never finishes its line is dropped.
   QTimer::singleShot(answerTimeout, s, [s] { s->abort(); });
   connect(s, &QLocalSocket::readyRead, this, [this, s] {
-    if (!s->canReadLine()) {
-      if (s->bytesAvailable() > maxRequest) s->abort();
-      return;
-    }
-    const QByteArray line = s->readLine(maxRequest).trimmed();
+    if (!s->canReadLine() && s->bytesAvailable() <= maxRequest) return;
+    // A line longer than any request is refused whole: its first bytes must not pass for one
+    // (an open request cut there names another file).
+    QByteArray line = s->readLine(maxRequest + 1);
+    const bool whole = line.endsWith('\n');
+    line = line.trimmed();
     const qsizetype space = line.indexOf(' ');
-    const QByteArray type = space < 0 ? line : line.left(space);
+    const QByteArray type = !whole ? QByteArray() : space < 0 ? line : line.left(space);
     const QString path = type == openRequest && space >= 0 ? pathOfOpenRequest(line.mid(space + 1)) : QString();
     const bool known = type == activateRequest || !path.isEmpty();
     // The answer first, so the other copy can end while this one comes to the front.

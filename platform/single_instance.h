@@ -37,9 +37,9 @@ class SingleInstance : public QObject {
 };
 
 // The folder for the guard: runtimeDir ($XDG_RUNTIME_DIR) when it is a folder of this user that
-// nobody else may enter (0700), else tempDir/tarvik-<uid>, created 0700 when missing and taken
-// only when it passes the same check. Empty when neither can be trusted.
-QString privateRuntimeFolder(const QString& runtimeDir, const QString& tempDir);
+// nobody else may enter (0700), else cacheDir/tarvik (the user's cache folder), created 0700 when
+// missing and taken only when it passes the same check. Empty when neither can be trusted.
+QString privateRuntimeFolder(const QString& runtimeDir, const QString& cacheDir);
 
 // The guard's socket in the user's private runtime folder, one per home folder (empty: no
 // folder can be trusted).

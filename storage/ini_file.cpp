@@ -7,7 +7,6 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "resources/strings.h"
 #include "storage/safe_file.h"
@@ -86,13 +85,12 @@ bool IniFile::load() {
     all.append(buf, static_cast<std::size_t>(n));
     if (all.size() > static_cast<std::size_t>(maxFileSize)) return refuse(path_, loadText(textId(11041)).c_str());
   }
-  for (std::size_t start = 0; start < all.size();) {
-    const std::size_t end = std::min(all.find('\n', start), all.size());
-    const std::size_t length = end - start - (end > start && all[end - 1] == '\r' ? 1 : 0);
-    if (length > maxLineLength) return refuse(path_, loadText(textId(11042)).c_str());
-    start = end + 1;
-  }
+  // Windows editors write UTF-16; read as bytes it would be a file of NULs and no keys, and
+  // written back a mixture of both.
+  if (all.find('\0') != std::string::npos) return refuse(path_, loadText(textId(35001)).c_str());
   parse(all);
+  for (const std::string& line : lines_)
+    if (line.size() > maxLineLength) return refuse(path_, loadText(textId(11042)).c_str());
   return true;
 }
 
@@ -108,11 +106,13 @@ bool IniFile::refuse(const std::string& path, const char* why) {
 
 void IniFile::parse(const std::string& text) {
   lines_.clear();
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(line);
+  // A byte-order mark before the first section would hide it.
+  const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  // Lines end in LF, CR LF or a lone CR alike.
+  for (std::size_t start = bom; start < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines_.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
 }
 

@@ -31,6 +31,12 @@ struct ReplaceResult {
 // stays; a folder, a pipe or a device is refused and left alone.
 ReplaceResult replaceFile(const std::string& path, const std::string& text, NewFileMode mode = NewFileMode::usual);
 
+// Removes the temporaries that replaceFile left in folder when a save was cut off (a crash, a
+// kill): the user's own regular files named ".tarvik-" and six characters, last changed more
+// than minAge seconds before now (a save running elsewhere just then keeps its file). Returns
+// how many went.
+int removeStaleTemporaries(const std::string& folder, long minAge = 60);
+
 // A file descriptor closed when it goes.
 class FileDescriptor {
  public:

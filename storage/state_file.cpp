@@ -1,6 +1,8 @@
 #include "storage/state_file.h"
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -292,6 +294,28 @@ std::string loadFailureMessage(int code, const std::string& path) {
 bool loadStateFile(Calculator& calc, const std::string& path, std::string& message) {
   const StateFileResult r = readStateFile(calc, path);
   message = r.ok ? std::string() : loadFailureMessage(r.code, path);
+  return r.ok;
+}
+
+std::string keepDamagedAside(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) return {};
+  const std::string aside = path + ".damaged";
+  if (::rename(path.c_str(), aside.c_str()) != 0) return {};
+  const std::size_t slash = aside.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : aside.substr(0, slash);
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) (void)::fsync(dir.get());
+  return aside;
+}
+
+bool loadAutosaveFile(Calculator& calc, const std::string& path, std::string& message) {
+  const StateFileResult r = readStateFile(calc, path);
+  message = r.ok ? std::string() : loadFailureMessage(r.code, path);
+  if (!message.empty()) {
+    const std::string aside = keepDamagedAside(path);
+    if (!aside.empty()) message += "\n" + formatText(textId(35000), {aside});
+  }
   return r.ok;
 }
 

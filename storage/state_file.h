@@ -41,6 +41,15 @@ std::string loadFailureMessage(int code, const std::string& path);
 // could not be opened, which is silent). Returns the success flag.
 bool loadStateFile(Calculator& calc, const std::string& path, std::string& message);
 
+// The autosave at the start: readStateFile, and when the file is there but cannot be read
+// (damaged, or not one of ours) it is moved aside to path + ".damaged" (the newest such file),
+// so that the save at the end does not write over what it held. message tells the user (empty
+// when the file was read or was missing). Returns the success flag.
+bool loadAutosaveFile(Calculator& calc, const std::string& path, std::string& message);
+// Moves the file at path to path + ".damaged", replacing an older one; that name, or empty when
+// it could not be moved (the file then stays where it was).
+std::string keepDamagedAside(const std::string& path);
+
 // The reason text for a save error code, empty when the code has none.
 std::string saveFailureReason(int code);
 // "Não pode gravar: name", with a reason line when the code has a reason text.

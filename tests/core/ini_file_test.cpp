@@ -83,7 +83,39 @@ TEST(IniFile, MissingFileIsEmpty) {
   EXPECT_FALSE(ini.save());
 }
 
-// A settings file too big or with too long a line is not read at all: the defaults apply, the
+namespace {
+// Text as a Windows editor saves it in "Unicode": a byte-order mark, then UTF-16 little-endian.
+std::string utf16(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+}  // namespace
+
+// However the lines end, and with a byte-order mark in front, the keys are read, and an update
+// lands on its line instead of in a second section.
+TEST(IniFile, ByteOrderMarkAndEveryLineEndAreRead) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"LF", "[Location]\nX=5\n[Options]\nKeyClicks=1\n"},
+      {"CR LF", "[Location]\r\nX=5\r\n[Options]\r\nKeyClicks=1\r\n"},
+      {"CR", "[Location]\rX=5\r[Options]\rKeyClicks=1\r"},
+      {"mixed, no end", "[Location]\rX=5\r\n[Options]\nKeyClicks=1"},
+      {"UTF-8 mark", "\xEF\xBB\xBF[Location]\r\nX=5\r\n[Options]\r\nKeyClicks=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    IniFile ini;
+    ini.parse(c.text);
+    EXPECT_EQ(ini.getString("Location", "X", "-"), "5") << c.name;
+    EXPECT_EQ(ini.getString("Options", "KeyClicks", "0"), "1") << c.name;
+    ini.setString("Location", "X", "7");
+    EXPECT_EQ(ini.text(), "[Location]\r\nX=7\r\n[Options]\r\nKeyClicks=1\r\n") << c.name;
+  }
+}
+
+// A settings file too big, with too long a line or not UTF-8 text is not read at all: the defaults apply, the
 // user hears of it once on standard error, and the file is not written over at the next save.
 TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
   alarm(20);  // a pipe that blocked the open would hang here
@@ -106,6 +138,7 @@ TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
        false},
       {"sparse-3GB.ini", "", off_t(3) << 30, false},
       {"pipe.ini", "", -1, false},
+      {"utf16.ini", utf16("[Options]\r\nKeyClicks=1\r\n"), 0, false},
   };
   for (const auto& c : cases) {
     const std::string path = dir + "/" + c.name;

@@ -1,6 +1,7 @@
 // Saving and loading state files where other users can reach: the temporary file is private
 // while it is written, and links planted in shared sticky folders are not followed.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,3 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// What interrupted saves left in the folder goes at the next start; what another user owns, a
+// link, a folder, a younger file (a save running now) and other names stay.
+TEST_F(StateFileSafety, StaleTemporariesOfTheUserAreRemoved) {
+  const struct {
+    const char* name;
+    const char* kind;  // "file", "link", "folder"
+    bool old, ours, removed;
+  } cases[] = {
+      {".tarvik-a1B2c3", "file", true, true, true},   {".tarvik-Zz9yX8", "file", true, true, true},
+      {".tarvik-young1", "file", false, true, false}, {".tarvik-theirs", "file", true, false, false},
+      {".tarvik-link01", "link", true, true, false},  {".tarvik-dir001", "folder", true, true, false},
+      {".tarvik-abc", "file", true, true, false},     {"TARVIK.INI", "file", true, true, false},
+      {".tarvik-abcdefg", "file", true, true, false},
+  };
+  const fs::path folder = dir / "home";
+  int expected = 0;
+  for (const auto& c : cases) {
+    if (!c.ours && ::geteuid() != 0) continue;  // only root can give a file away
+    const fs::path p = folder / c.name;
+    if (std::string(c.kind) == "file") writeAll(p, "part of a save");
+    if (std::string(c.kind) == "link") ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0);
+    if (std::string(c.kind) == "folder") fs::create_directory(p);
+    if (!c.ours) ASSERT_EQ(::lchown(p.c_str(), otherUser, otherUser), 0);
+    if (c.old) {
+      const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    expected += c.removed;
+  }
+  EXPECT_EQ(removeStaleTemporaries(folder.string()), expected);
+  for (const auto& c : cases) {
+    if (!c.ours && ::geteuid() != 0) continue;
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.name;
+  }
+  EXPECT_EQ(readAll(victim), "the user's own file");
+}

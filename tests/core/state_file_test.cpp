@@ -248,6 +248,42 @@ TEST_F(StateFile, ForeignAndDamagedFilesChangeNothing) {
   expectRefused(std::string("TARVIK\n") + std::string(1 << 20, '\0'), stateFileError::damaged);
 }
 
+// An autosave that cannot be read goes aside at the start (the newest replacing an older one),
+// so the save at the end writes a new file beside it; a good one and a missing one stay put.
+TEST_F(StateFile, UnreadableAutosaveIsKeptAside) {
+  const std::string good = joinLines(goodLines());
+  const std::string foreign = "Arquivo de Dados para: OTHER.EXE \n" + good.substr(good.find('\n') + 1);
+  const struct {
+    const char* name;
+    std::string text;  // empty: no file
+    bool asideExpected;
+  } cases[] = {
+      {"damaged", good.substr(0, good.size() / 2), true},
+      {"foreign", foreign, true},
+      {"good", good, false},
+      {"missing", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path p = dir / "TARVIK.FIN", aside = dir / "TARVIK.FIN.damaged";
+    fs::remove(p);
+    writeAll(aside, "older");
+    if (!c.text.empty()) writeAll(p, c.text);
+    HeadlessWindow w;
+    std::string message;
+    EXPECT_EQ(loadAutosaveFile(w.calculator(), p.string(), message), c.text == good);
+    EXPECT_EQ(readAll(aside), c.asideExpected ? c.text : "older");
+    EXPECT_EQ(fs::exists(p), !c.text.empty() && !c.asideExpected);
+    if (c.asideExpected) {
+      EXPECT_NE(message.find("\nEle foi guardado à parte como " + aside.string()), std::string::npos) << message;
+      ASSERT_TRUE(writeStateFile(w.calculator(), p).ok);
+      EXPECT_EQ(readAll(aside), c.text);
+    } else {
+      EXPECT_EQ(message, "");
+    }
+  }
+}
+
 TEST_F(StateFile, MissingFileFailsSilently) {
   HeadlessWindow w;
   const StateFileResult r = readStateFile(w.calculator(), dir / "none.fin");

@@ -85,10 +85,10 @@ class SingleInstanceTest : public QObject {
   Q_OBJECT
  private slots:
   // Which folder holds the socket and the lock, for what stands at $XDG_RUNTIME_DIR and at the
-  // fallback in the temporary folder.
+  // fallback in the user's cache folder.
   void privateFolder_data() {
     QTest::addColumn<QString>("runtime");   // what $XDG_RUNTIME_DIR is: private, open, foreign, relative, none
-    QTest::addColumn<QString>("fallback");  // what stands at tmp/tarvik-<uid>: none, own, open, foreign, link
+    QTest::addColumn<QString>("fallback");  // what stands at cache/tarvik: none, own, open, foreign, link
     QTest::addColumn<QString>("chosen");    // runtime, fallback or nothing
     QTest::newRow("private runtime folder") << "private"
                                             << "none"
@@ -122,7 +122,7 @@ class SingleInstanceTest : public QObject {
     if ((runtime == "foreign" || fallback == "foreign") && !isRoot()) QSKIP("needs root to act as another user");
     QTemporaryDir tmp;
     const QString runtimeDir = tmp.filePath(QStringLiteral("run"));
-    const QString own = tmp.filePath(QStringLiteral("tarvik-") + QString::number(::geteuid()));
+    const QString own = tmp.filePath(QStringLiteral("tarvik"));
     QVERIFY(::mkdir(path(runtimeDir).constData(), runtime == "open" ? 0755 : 0700) == 0);
     QVERIFY(::chmod(path(runtimeDir).constData(), runtime == "open" ? 0755 : 0700) == 0);
     if (runtime == "foreign") QVERIFY(::chown(path(runtimeDir).constData(), otherUser, otherUser) == 0);
@@ -139,15 +139,28 @@ class SingleInstanceTest : public QObject {
     if (chosen == "fallback") QCOMPARE(modeOf(own), mode_t(0700));
   }
 
-  // The guard's socket lies in the private runtime folder, never in the shared temporary folder.
+  // The guard's socket lies in the private runtime folder, or without one in the user's cache
+  // folder; never in the shared temporary folder, where another user could be first.
+  void socketInPrivateRuntimeFolder_data() {
+    QTest::addColumn<bool>("runtimeSet");
+    QTest::newRow("runtime folder") << true;
+    QTest::newRow("no runtime folder") << false;
+  }
   void socketInPrivateRuntimeFolder() {
-    QTemporaryDir run;
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", path(run.path()));
+    QFETCH(bool, runtimeSet);
+    QTemporaryDir run, cache;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedCache = qgetenv("XDG_CACHE_HOME");
+    if (runtimeSet)
+      qputenv("XDG_RUNTIME_DIR", path(run.path()));
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", path(cache.path()));
     const QString name = singleInstanceName();
-    qputenv("XDG_RUNTIME_DIR", saved);
-    QCOMPARE(QFileInfo(name).absolutePath(), run.path());
-    QCOMPARE(modeOf(run.path()) & 077, mode_t(0));
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("XDG_CACHE_HOME", savedCache);
+    const QString folder = runtimeSet ? run.path() : cache.filePath(QStringLiteral("tarvik"));
+    QCOMPARE(QFileInfo(name).absolutePath(), folder);
+    QCOMPARE(modeOf(folder) & 077, mode_t(0));
   }
 
   // Whatever stands at the socket's path, a copy that gets no answer from this user's calculator
@@ -230,6 +243,11 @@ class SingleInstanceTest : public QObject {
     QTest::newRow("open, no path") << QByteArray("open") << QByteArray("unknown") << 0 << QString();
     QTest::newRow("open, a NUL in the path") << QByteArray("open %2Fa%00b") << QByteArray("unknown") << 0 << QString();
     QTest::newRow("a type it does not know") << QByteArray("quit") << QByteArray("unknown") << 0 << QString();
+    // Longer than the longest request, whatever its first bytes say.
+    QTest::newRow("activate, then more than the limit")
+        << QByteArray("activate" + QByteArray(13000, ' ')) << QByteArray("unknown") << 0 << QString();
+    QTest::newRow("open, cut at the limit a path of its own")
+        << QByteArray("open %2Ftmp%2Fa.fin" + QByteArray(13000, 'x')) << QByteArray("unknown") << 0 << QString();
   }
   void requests() {
     QFETCH(QByteArray, line);
