@@ -7,18 +7,12 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "dialogs/gui/about_box.h"
-#include "dialogs/gui/cash_flow_editor.h"
-#include "dialogs/gui/register_editor.h"
-#include "dialogs/gui/state_file_dialogs.h"
 #include "dialogs/gui/x_clipboard.h"
 #include "dialogs/number_text.h"
 #include "engine/programs.h"
 #include "finance/gui/schedule_copy.h"
-#include "finance/gui/schedule_window.h"
 #include "platform/app_paths.h"
 #include "platform/key_click.h"
-#include "platform/machine_facts.h"
 #include "platform/pause.h"
 #include "platform/user_conventions.h"
 #include "resources/gui/program_icon.h"
@@ -89,7 +83,7 @@ bool MainWindow::create() {
   connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::boundSizeToScreens);
   setWindowIcon(programIconForFirstShow());
   click_ = new KeyClick(this);
-  menus_ = new Menus(*this);
+  menus_ = new Menus(*this, face_, *this);
   observeChanges(menus_, [m = menus_](ChangeKind) { m->updateUndoItems(); });
 
   connect(face_, &FaceWidget::keyClicked, this, [this](KeyButton* k) { command(k->code(), k); });
@@ -103,8 +97,8 @@ bool MainWindow::create() {
     setFocus();
   });
   connect(face_, &FaceWidget::helpClicked, this, [this](int id) {
-    if (!helpMode) return;
-    if (showHelp) showHelp(id, 0);
+    if (!helpMode_) return;
+    showHelp(id, 0);
     setHelpMode(false);
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -181,53 +175,17 @@ void MainWindow::changed(ChangeKind kind) {
   observers_.notify(kind);
 }
 
-void MainWindow::showAbout() {
-  AboutBox box(readMachineFacts(), calc_.state().thousandsSep, this);
-  box.exec();
-}
-
-void MainWindow::undoOrRedo(bool back) {
-  if (!(back ? calc_.undo() : calc_.redo())) {
-    QApplication::beep();
-    return;
-  }
-  changed(ChangeKind::undone);
-}
-
 void MainWindow::pressKey(KeyButton*, KeyCode code) {
   const bool running = calc_.state().runState == run::running;
   if (!running) setFocus();
-  if (helpMode) {
-    if (showHelp) showHelp(code, 0);
+  if (helpMode_) {
+    showHelp(code, 0);
     setHelpMode(false);
     return;
   }
   playClick();
   calc_.dispatchKey(code);
   changed(ChangeKind::key);
-}
-
-// The editors block only the calculator, so that a help window opened from one stays usable.
-void MainWindow::editStorageRegisters() {
-  const MachineState before = calc_.state();
-  RegisterEditor editor(calc_.state(), this);
-  editor.setWindowModality(Qt::WindowModal);
-  if (editor.exec() == QDialog::Accepted) editorAccepted(before);
-}
-
-void MainWindow::editorAccepted(const MachineState& before) {
-  calc_.recordChange(before, tape_mark::edited, {}, false);
-  changed(ChangeKind::edited);
-}
-
-void MainWindow::editCashFlows() {
-  const MachineState before = calc_.state();
-  CashFlowEditor editor(calc_.state(), this);
-  editor.showHelp = [this](int context) {
-    if (showHelp) showHelp(context, 0);
-  };
-  editor.setWindowModality(Qt::WindowModal);
-  if (editor.exec() == QDialog::Accepted) editorAccepted(before);
 }
 
 void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
@@ -248,8 +206,8 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     pressKey(keyWindow, id);
     return;
   }
-  if (helpMode) {
-    if (showHelp) showHelp(id, id);
+  if (helpMode_) {
+    showHelp(id, id);
     setHelpMode(false);
     return;
   }
@@ -267,7 +225,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
     pasteX();
     return;
   }
-  if (menuCommand && menuCommand(id)) return;
+  if (menuCommand(id)) return;
 
   KeyButton* key = face_ ? face_->keyOf(id) : nullptr;  // null for any id that names no key
   if (!key) {
@@ -307,7 +265,7 @@ void MainWindow::previewProgramLine() {
 }
 
 void MainWindow::character(int c) {
-  if (c == escapeCharacter && helpMode) {
+  if (c == escapeCharacter && helpMode_) {
     setHelpMode(false);
     return;
   }
@@ -323,7 +281,7 @@ void MainWindow::character(int c) {
 }
 
 void MainWindow::setHelpMode(bool on) {
-  helpMode = on;
+  helpMode_ = on;
   helpCursor_.set(on);
 }
 
@@ -446,50 +404,6 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-void MainWindow::openStateFile() {
-  if (::openStateFile(this, calc_)) changed(ChangeKind::opened);
-}
-
-void MainWindow::openStateFile(const QString& path) {
-  if (openStateFilePath(this, calc_, path)) changed(ChangeKind::opened);
-}
-
-void MainWindow::saveStateFileAs() { ::saveStateFileAs(this, calc_); }
-
-void MainWindow::activateFromOtherCopy() {
-  // Restoring keeps the state it had before it was minimised (maximised stays maximised).
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void MainWindow::setAlwaysOnTop(bool on) {
-  options().alwaysOnTop = on;
-  Qt::WindowFlags flags = windowFlags();
-  flags.setFlag(Qt::WindowStaysOnTopHint, on);
-  if (flags == windowFlags()) return;
-  if (QWindow* native = windowHandle()) {
-    // Told to the window system as it is: setWindowFlags would make a new native window (hidden,
-    // with another id than the one the conversion calculator was given).
-    overrideWindowFlags(flags);
-    native->setFlags(flags);
-  } else {
-    setWindowFlags(flags);
-  }
-}
-
-void MainWindow::openSchedule() {
-  // busy while the rows are computed: the hourglass over the calculator says so.
-  openScheduleWindow(this, calc_.state(), face_ && face_->resources().twoColour(), [this](bool on) {
-    busy = on;
-    if (on)
-      setCursor(Qt::WaitCursor);
-    else
-      unsetCursor();
-  });
-}
-
 void MainWindow::freeDrawingObjects() {
   if (face_) face_->resources().free();
 }
@@ -506,7 +420,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   programTimer_.stop();
   setEnabled(false);
   hide();
-  if (saveSettingsAndState) saveSettingsAndState();
+  saveSettingsAndState();
   // A schedule copy still pending is rendered now, for the desktop to keep after we go.
   handOverScheduleCopy();
   freeDrawingObjects();
@@ -514,4 +428,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QApplication::restoreOverrideCursor();
   event->accept();
   QCoreApplication::quit();
+}
+
+void MainWindow::activateFromOtherCopy() {
+  // Restoring keeps the state it had before it was minimised (maximised stays maximised).
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }

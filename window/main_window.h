@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "dialogs/gui/register_viewer.h"
 #include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/display_control.h"
 #include "storage/settings.h"
 #include "window/after_change.h"
 #include "window/help_mode.h"
+#include "window/menu_host.h"
 
 class FaceWidget;
 class KeyButton;
@@ -23,7 +23,7 @@ class ViewerWindows;
 
 // The calculator's frame "Tarvik": the face, and the one place where clicks, PC keys and the
 // keys of a running program become calculator keys.
-class MainWindow : public QMainWindow, public CalcWindow {
+class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   Q_OBJECT
  public:
   MainWindow();
@@ -33,6 +33,7 @@ class MainWindow : public QMainWindow, public CalcWindow {
   bool create();
 
   Calculator& calculator() { return calc_; }
+  const Calculator& machine() const override { return calc_; }
   FaceWidget* face() const { return face_; }
   Menus* menus() const { return menus_; }
   // The register viewers and the paper tape's window.
@@ -75,30 +76,32 @@ class MainWindow : public QMainWindow, public CalcWindow {
   // What the settings file keeps: the placement read at start, the options, the face names.
   Settings& settings() { return settings_; }
   // The options the menus switch.
-  Options& options() { return settings_.options; }
+  Options& options() override { return settings_.options; }
   // Sets the always-on-top option and makes the window stay on top of others, or not, at once.
   void setAlwaysOnTop(bool on);
 
   // Context help mode (with its cursor): the next key, command or click shows help instead.
-  void setHelpMode(bool on);
+  void setHelpMode(bool on) override;
+  bool helpMode() const { return helpMode_; }
+  // The help at a context number (a key's code, a command's id), or at the index or help on help
+  // for their commands.
+  void showHelp(int context, int command);
   // Stops a running program (a menu opened, a key typed).
-  void stopProgram();
+  void stopProgram() override;
+  // The schedule is being computed: the hourglass shows over the calculator.
+  bool busy() const { return busy_; }
+
+  // Writes the settings and the autosave (when the window goes, when the desktop session ends),
+  // as the start-up set it to.
+  void setSaveSettingsAndState(std::function<void()> save) { saveSettingsAndState_ = std::move(save); }
+  void saveSettingsAndState() {
+    if (saveSettingsAndState_) saveSettingsAndState_();
+  }
 
   // A change since the settings and the autosave were last written (they are written before a
   // suspend only then).
   bool stateModified() const { return stateModified_; }
   void setStateModified(bool on) { stateModified_ = on; }
-
-  // Flags of the window.
-  bool helpMode = false;
-  bool busy = false;  // the schedule is being computed: the hourglass shows over the calculator
-
-  // Filled in by the menus, the help and the settings: a menu command (true when it took the
-  // id), the help at a context number, and the saving of the settings and the autosave (when
-  // the window goes and when the desktop session ends).
-  std::function<bool(int id)> menuCommand;
-  std::function<void(int context, int command)> showHelp;
-  std::function<void()> saveSettingsAndState;
 
   // CalcWindow
   void showText(const std::string& text) override;
@@ -126,6 +129,12 @@ class MainWindow : public QMainWindow, public CalcWindow {
   void focusOutEvent(QFocusEvent*) override {}
 
  private:
+  // MenuHost
+  void menuItemChosen(int id) override { command(id); }
+  bool windowOpen(int id) const override;
+
+  // Carries out a command of the menu table; false for an id that is not one.
+  bool menuCommand(int id);
   // A character that no accelerator took.
   void character(int c);
   void keyPressedLook(KeyButton* key, bool down);
@@ -152,6 +161,9 @@ class MainWindow : public QMainWindow, public CalcWindow {
   ViewerWindows* viewers_ = nullptr;
   ChangeObservers observers_;
   bool stateModified_ = false;
+  bool helpMode_ = false;
+  bool busy_ = false;
+  std::function<void()> saveSettingsAndState_;
   HelpModeCursor helpCursor_;
   QTimer programTimer_;
   int pumpedPauses_ = 0;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,28 +13,35 @@
 #include <QProcess>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "dialogs/gui/x_clipboard.h"
+#include "engine/calculator.h"
 #include "engine/machine_state.h"
 #include "platform/app_paths.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "platform/key_click.h"
 #include "platform/wait_cursor.h"
+#include "resources/commands.h"
 #include "resources/gui/ui_text.h"
 #include "resources/menu.h"
 #include "resources/strings.h"
-#include "window/accelerators.h"
-#include "window/face_widget.h"
-#include "window/main_window.h"
-#include "window/viewer_windows.h"
+#include "storage/settings.h"
 
 namespace {
 
 // The popups by their place in the menu bar.
 enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
-bool checkable(int id) { return id == 7002 || id == 7003 || id == 7004 || id == 7005 || id == 4001 || id == 4002; }
+// The viewers and the tape: their items show whether their windows are open.
+constexpr int windowCommands[] = {command::showStack, command::showFinancial, command::showStatistics,
+                                  command::showTape};
+
+bool checkable(int id) {
+  return std::ranges::find(windowCommands, id) != std::end(windowCommands) || id == command::alwaysOnTop ||
+         id == command::keyClicks;
+}
 
 // The style's own icon of one standard picture, asked of it when first drawn or measured.
 class StyleIconWhenDrawn : public QIconEngine {
@@ -93,8 +101,9 @@ class MenuBarStyle : public QProxyStyle {
 
 void useMenuBarStyle() { QApplication::setStyle(new MenuBarStyle); }
 
-Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir_(programDirectory()) {
-  QMenuBar* bar = window.menuBar();
+Menus::Menus(QMainWindow& frame, QWidget* face, MenuHost& host)
+    : QObject(&frame), frame_(frame), host_(host), programDir_(programDirectory()) {
+  QMenuBar* bar = frame.menuBar();
   int position = 0;
   for (const MenuPopup& p : kMainMenu) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(p.title));
@@ -109,7 +118,7 @@ Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir
     ++position;
   }
 
-  contextMenu_ = new QMenu(&window);
+  contextMenu_ = new QMenu(&frame);
   addItem(contextMenu_, command::copy, menuItemText(command::copy));
   contextPaste_ = addItem(contextMenu_, command::paste, menuItemText(command::paste));
   contextMenu_->installEventFilter(this);
@@ -117,7 +126,7 @@ Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir
     stopRunningProgram();
     contextPaste_->setEnabled(pasteAvailable());
   });
-  if (FaceWidget* face = window.face()) {
+  if (face) {
     // The display, the keys and the captions leave the right-click to the face.
     face->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(face, &QWidget::customContextMenuRequested, this,
@@ -125,8 +134,6 @@ Menus::Menus(MainWindow& window) : QObject(&window), window_(window), programDir
   }
 
   updateUndoItems();
-  window.menuCommand = [this](int id) { return menuCommand(id); };
-  window.showHelp = [this](int context, int command) { showHelp(context, command); };
 }
 
 Menus::~Menus() = default;
@@ -135,7 +142,7 @@ QAction* Menus::addItem(QMenu* menu, int id, const char* itemText) {
   QAction* a = menu->addAction(QString::fromUtf8(itemText));
   a->setData(id);
   a->setCheckable(checkable(id));
-  connect(a, &QAction::triggered, this, [this, id] { window_.command(id); });
+  connect(a, &QAction::triggered, this, [this, id] { host_.menuItemChosen(id); });
   connect(a, &QAction::hovered, this, [this, id] { lastMenuItem_ = id; });
   if (!actions_.contains(id)) actions_.insert(id, a);
   return a;
@@ -145,22 +152,22 @@ QString Menus::helpFile() const { return locateHelpFile(programDir_); }
 
 QString Menus::conversionCalculator() const { return programDir_ + uiText(6013); }
 
-bool Menus::pasteAvailable() const { return readClipboardNumber(window_.calculator().state()); }
+bool Menus::pasteAvailable() const { return readClipboardNumber(host_.machine().state()); }
 
 void Menus::stopRunningProgram() {
-  if (window_.calculator().state().runState == run::running) window_.stopProgram();
+  if (host_.machine().state().runState == run::running) host_.stopProgram();
 }
 
 void Menus::updateUndoItems() {
-  action(command::undo)->setEnabled(window_.calculator().canUndo());
-  action(command::redo)->setEnabled(window_.calculator().canRedo());
+  action(command::undo)->setEnabled(host_.machine().canUndo());
+  action(command::redo)->setEnabled(host_.machine().canRedo());
 }
 
 void Menus::adjustMenu(bool soundDriverPresent) {
   adjusted_ = true;
   if (soundDriverPresent) return;
-  window_.options().keyClicks = false;
-  if (QAction* clicks = actions_.take(4002)) {
+  host_.options().keyClicks = false;
+  if (QAction* clicks = actions_.take(command::keyClicks)) {
     popups_[optionsPopup]->removeAction(clicks);
     delete clicks;
   }
@@ -174,57 +181,29 @@ void Menus::preparePopup(int position) {
       action(command::paste)->setEnabled(pasteAvailable());
       break;
     case showPopup:
-      for (int id : {command::showStack, command::showFinancial, command::showStatistics, command::showTape})
-        action(id)->setChecked(window_.viewers().isOpen(id));
+      for (int id : windowCommands) action(id)->setChecked(host_.windowOpen(id));
       break;
     case optionsPopup:
       if (!adjusted_) adjustMenu(KeyClick::soundDriverPresent());
-      action(4001)->setChecked(window_.options().alwaysOnTop);
-      if (QAction* clicks = action(4002)) clicks->setChecked(window_.options().keyClicks);
-      action(4003)->setEnabled(QFileInfo(conversionCalculator()).isFile());
+      action(command::alwaysOnTop)->setChecked(host_.options().alwaysOnTop);
+      if (QAction* clicks = action(command::keyClicks)) clicks->setChecked(host_.options().keyClicks);
+      action(command::conversionCalculator)->setEnabled(QFileInfo(conversionCalculator()).isFile());
       break;
     case helpPopup: {
       const bool present = !helpFile().isEmpty();
-      for (int id : {6001, 6002, 6003}) action(id)->setEnabled(present);
+      for (int id : {command::helpIndex, command::helpMode, command::helpOnHelp}) action(id)->setEnabled(present);
       break;
     }
     default: break;
   }
 }
 
-// Every command of the menu table has its case here; the windows that other parts of the
-// program provide are opened from their case.
-bool Menus::menuCommand(int id) {
-  switch (id) {
-    case 1001: window_.openStateFile(); return true;
-    case 1002: window_.saveStateFileAs(); return true;
-    case 1003: window_.close(); return true;
-    case 2003: window_.editStorageRegisters(); return true;
-    case 2004: window_.editCashFlows(); return true;
-    case command::undo:
-    case command::redo: window_.undoOrRedo(id == command::undo); return true;
-    case 7001: window_.openSchedule(); return true;
-    case 6004: window_.showAbout(); return true;
-    case command::showStatistics:
-    case command::showStack:
-    case command::showFinancial:
-    case command::showTape: return window_.viewers().toggle(id);
-    case 4001: window_.setAlwaysOnTop(!window_.options().alwaysOnTop); return true;
-    case 4002: window_.options().keyClicks = !window_.options().keyClicks; return true;
-    case 4003: startConversionCalculator(); return true;
-    case 6001:
-    case 6003: showHelp(id, id); return true;
-    case 6002: window_.setHelpMode(true); return true;
-    default: return false;
-  }
-}
-
 void Menus::startConversionCalculator() {
   // Its one argument is the calculator's window, as a decimal number.
-  if (QProcess::startDetached(conversionCalculator(), {QString::number(window_.winId())})) return;
+  if (QProcess::startDetached(conversionCalculator(), {QString::number(frame_.winId())})) return;
   QApplication::beep();
   QMessageBox box(QMessageBox::Warning, QString(), uiText(6012, {programDir_.toStdString(), loadText(6013)}),
-                  QMessageBox::Ok, &window_);
+                  QMessageBox::Ok, &frame_);
   box.exec();
 }
 
@@ -232,21 +211,21 @@ void Menus::showHelp(int context, int command) {
   QString path = helpFile();
   // Without the file the window says so (help mode may have begun before the file went).
   if (path.isEmpty()) path = programDir_ + uiText(11007);
-  const QString anchor = command == 6001   ? QStringLiteral("ctx-index")
-                         : command == 6003 ? QStringLiteral("ctx-helponhelp")
-                                           : contextAnchor(context);
+  const QString anchor = command == command::helpIndex    ? QStringLiteral("ctx-index")
+                         : command == command::helpOnHelp ? QStringLiteral("ctx-helponhelp")
+                                                          : contextAnchor(context);
   const WaitCursor wait;
   if (!viewer_) viewer_ = std::make_unique<HelpViewer>();
-  viewer_->open(path, anchor, &window_);
+  viewer_->open(path, anchor, &frame_);
 }
 
 void Menus::helpKey(bool shift) {
   if (helpFile().isEmpty()) return;
   if (shift) {
     stopRunningProgram();
-    window_.setHelpMode(true);
+    host_.setHelpMode(true);
   } else {
-    showHelp(0, 6001);
+    showHelp(0, command::helpIndex);
   }
 }
 
@@ -262,8 +241,8 @@ bool Menus::eventFilter(QObject* watched, QEvent* event) {
   auto* menu = qobject_cast<QMenu*>(watched);
   const int id = menu && menu->activeAction() ? menu->activeAction()->data().toInt() : lastMenuItem_;
   for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open) QApplication::activePopupWidget()->close();
-  window_.setHelpMode(true);
+  host_.setHelpMode(true);
   QMetaObject::invokeMethod(
-      &window_, [w = &window_, id] { w->command(id); }, Qt::QueuedConnection);
+      &frame_, [host = &host_, id] { host->menuItemChosen(id); }, Qt::QueuedConnection);
   return true;
 }

@@ -5,10 +5,13 @@
 #include <QObject>
 #include <memory>
 
+#include "window/menu_host.h"
+
 class HelpViewer;
-class MainWindow;
 class QAction;
+class QMainWindow;
 class QMenu;
+class QWidget;
 
 // The menu bar "TARVIK" (resources/menu.h) and its commands: the options, the conversion
 // calculator, the help window and context help; and the face's right-click menu with
@@ -16,7 +19,8 @@ class QMenu;
 class Menus : public QObject {
   Q_OBJECT
  public:
-  explicit Menus(MainWindow& window);
+  // The menu bar of frame, the right-click menu of face; host carries out the items.
+  Menus(QMainWindow& frame, QWidget* face, MenuHost& host);
   ~Menus() override;
 
   // The item of a command id (null when the menu has none), a popup by its place in the bar.
@@ -34,10 +38,7 @@ class Menus : public QObject {
   // "&Desfazer" and "&Refazer" gray exactly when the calculator has nothing to undo or redo (and
   // while a program runs).
   void updateUndoItems();
-  // Carries out a command of the menu table; false for an id that is not one.
-  bool menuCommand(int id);
-
-  // The help at a context number, at the index (command 6001) or at help on help (6003).
+  // The help at a context number, at the index or at help on help (their commands).
   void showHelp(int context, int command);
   // F1 (the index) and Shift+F1 (help mode) typed into the calculator; nothing without a help file.
   void helpKey(bool shift);
@@ -48,6 +49,9 @@ class Menus : public QObject {
   void setProgramDirectory(const QString& dir) { programDir_ = dir; }
   QString helpFile() const;
   QString conversionCalculator() const;
+  // "&Usa Calculadora de Conversão...": started with the frame's window id; a message when it
+  // cannot start.
+  void startConversionCalculator();
 
  protected:
   // F1 on a highlighted menu item.
@@ -57,9 +61,9 @@ class Menus : public QObject {
   QAction* addItem(QMenu* menu, int id, const char* text);
   bool pasteAvailable() const;
   void stopRunningProgram();
-  void startConversionCalculator();
 
-  MainWindow& window_;
+  QMainWindow& frame_;
+  MenuHost& host_;
   QString programDir_;
   QList<QMenu*> popups_;
   QHash<int, QAction*> actions_;

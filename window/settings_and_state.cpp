@@ -14,7 +14,12 @@
 #include "storage/state_file.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
-#include "window/start_up.h"
+
+QString readStateFileAtStart(MainWindow& window, const QString& path) {
+  std::string message;
+  loadStateFile(window.calculator(), path.toStdString(), message);
+  return QString::fromStdString(message);
+}
 
 Placement loadSettingsAndState(MainWindow& window) {
   IniFile ini(settingsFilePath().toStdString());
@@ -55,11 +60,9 @@ void saveSettingsAndState(MainWindow& window) {
 
 SessionNotices* watchSession(MainWindow& window) {
   auto* notices = new SessionNotices(&window);
-  QObject::connect(notices, &SessionNotices::sessionEnding, &window, [&window] {
-    if (window.saveSettingsAndState) window.saveSettingsAndState();
-  });
+  QObject::connect(notices, &SessionNotices::sessionEnding, &window, [&window] { window.saveSettingsAndState(); });
   QObject::connect(notices, &SessionNotices::suspending, &window, [&window] {
-    if (window.stateModified() && window.saveSettingsAndState) window.saveSettingsAndState();
+    if (window.stateModified()) window.saveSettingsAndState();
   });
   return notices;
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QString>
+
 #include "storage/settings.h"
 
 class MainWindow;
 class SessionNotices;
+
+// Reads a state file (the one named on the command line, the autosave) into the calculator;
+// returns the message to show when the file is not a good state file (empty when it was read, or
+// could not be opened).
+QString readStateFileAtStart(MainWindow& window, const QString& path);
 
 // Reads TARVIK.INI into the window's settings and the autosave TARVIK.FIN into its calculator,
 // before the window is created: a missing autosave is passed over in silence, a damaged or

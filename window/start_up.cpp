@@ -18,7 +18,6 @@
 #include "platform/single_instance.h"
 #include "resources/gui/program_icon.h"
 #include "resources/gui/ui_text.h"
-#include "storage/state_file.h"
 #include "widgets/ctl3d_binding.h"
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
@@ -33,12 +32,6 @@ Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeig
       saved.y + saved.height <= screenHeight)
     return saved;
   return {16, 16, screenWidth * 10 / 16, screenHeight * 10 / 16};
-}
-
-QString readStateFileAtStart(MainWindow& window, const QString& path) {
-  std::string message;
-  loadStateFile(window.calculator(), path.toStdString(), message);
-  return QString::fromStdString(message);
 }
 
 void prepareApplication() {
@@ -135,7 +128,7 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   QObject::connect(p.guard.get(), &SingleInstance::activationRequested, window.get(),
                    &MainWindow::activateFromOtherCopy);
   MainWindow* w = window.get();
-  w->saveSettingsAndState = [w] { ::saveSettingsAndState(*w); };
+  w->setSaveSettingsAndState([w] { ::saveSettingsAndState(*w); });
   // Set before the window is shown, so that it appears on top at once.
   if (w->options().alwaysOnTop) w->setAlwaysOnTop(true);
   // Queued: the file's messages must not run inside the socket's handler.

@@ -17,10 +17,6 @@ Placement checkPlacement(const Placement& saved, int screenWidth, int screenHeig
 // The longest command line (a state file's path) that is accepted; a longer one ends the program.
 constexpr int maxCommandLine = 261;
 
-// Reads the state file named on the command line into the calculator; returns the message to
-// show when the file is not a good state file (empty when it was read, or could not be opened).
-QString readStateFileAtStart(MainWindow& window, const QString& path);
-
 // The application-wide settings every start makes: names, and numbers read and written with a
 // point whatever the user's locale.
 void prepareApplication();

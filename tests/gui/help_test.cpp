@@ -119,7 +119,7 @@ class HelpTest : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("nothing"));
     const MachineState before = w.calculator().state();
     c.enterHelpMode(enter);
-    QVERIFY(w.helpMode);
+    QVERIFY(w.helpMode());
     QVERIFY(QApplication::overrideCursor());
 
     const QStringList what = item.split(QLatin1Char(' '));
@@ -137,7 +137,7 @@ class HelpTest : public QObject {
       w.menus()->action(n)->trigger();
 
     QCOMPARE(c.shownAnchor(), anchor);
-    QVERIFY(!w.helpMode);
+    QVERIFY(!w.helpMode());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(w.isVisible());
     QVERIFY(w.options().keyClicks);
@@ -152,7 +152,7 @@ class HelpTest : public QObject {
     Calc c;
     c.enterHelpMode(QStringLiteral("Shift+F1"));
     gui_test::type(*c.w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    QVERIFY(!c.w->helpMode);
+    QVERIFY(!c.w->helpMode());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!c.viewer());
     gui_test::typeText(*c.w, QStringLiteral("3"));
@@ -211,7 +211,7 @@ class HelpTest : public QObject {
     gui_test::type(*without.w, Qt::Key_F1);
     gui_test::type(*without.w, Qt::Key_F1, Qt::ShiftModifier);
     QVERIFY(!without.viewer());
-    QVERIFY(!without.w->helpMode);
+    QVERIFY(!without.w->helpMode());
   }
 
   // F1 on a highlighted menu item closes the menu and opens that item's topic.
@@ -223,7 +223,7 @@ class HelpTest : public QObject {
     QTest::keyClick(edit, Qt::Key_F1);
     QVERIFY(!edit->isVisible());
     QTRY_COMPARE(c.shownAnchor(), QStringLiteral("ctx-2001"));
-    QVERIFY(!c.w->helpMode);
+    QVERIFY(!c.w->helpMode());
   }
 
   // One window serves every request; Back, Forward and Index walk the topics seen.

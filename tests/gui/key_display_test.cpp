@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "dialogs/gui/register_viewer.h"
 #include "engine/programs.h"
 #include "gui_fixture.h"
 #include "platform/key_click.h"
@@ -140,7 +141,7 @@ class KeyDisplayTest : public QObject {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
     bool saved = false;
-    w->saveSettingsAndState = [&] { saved = !w->isVisible(); };
+    w->setSaveSettingsAndState([&] { saved = !w->isVisible(); });
     w->face()->resources().ensure();
     click(*w, key::off);
     QTRY_VERIFY(saved);

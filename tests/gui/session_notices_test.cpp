@@ -123,10 +123,10 @@ class SessionNoticesTest : public QObject {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
     int saves = 0;
-    w->saveSettingsAndState = [&] {
+    w->setSaveSettingsAndState([&] {
       ++saves;
       w->setStateModified(false);
-    };
+    });
     SessionNotices* notices = watchSession(*w);
     notices->prepareForSleep(true);
     QCOMPARE(saves, 0);

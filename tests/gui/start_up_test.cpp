@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "storage/state_file.h"
 #include "window/file_handoff.h"
+#include "window/settings_and_state.h"
 #include "window/start_up.h"
 
 using gui_test::displayText;
