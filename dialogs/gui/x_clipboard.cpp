@@ -6,6 +6,7 @@
 
 #include "dialogs/number_text.h"
 #include "engine/calculator.h"
+#include "platform/x_selection.h"
 
 namespace {
 
@@ -40,15 +41,49 @@ void putTextOnClipboard(const std::string& text, bool ownNumber) {
 
 void copyXToClipboard(const MachineState& s) { putTextOnClipboard(fullPrecisionText(s.stackX), true); }
 
+namespace {
+
+// The largest text a paste reads: with its terminating zero, a block of fewer than 100 bytes.
+constexpr std::size_t longestText = 98;
+
+// Another program's text on the X clipboard, asked of its owner directly: Qt would first fetch
+// the owner's whole list of targets (a name lookup each) and then the whole text, however long.
+struct OthersText {
+  bool asked = false;  // the clipboard is another program's on X
+  bool hasText = false;
+  QString text;
+};
+
+OthersText othersXText(const QClipboard& clipboard) {
+  OthersText out;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || clipboard.ownsClipboard()) return out;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return out;
+  const SelectionText t = readSelectionText(nullptr, x11->connection(), longestText);
+  out.asked = t.result != SelectionText::Unavailable;
+  out.hasText = t.result == SelectionText::Text;
+  const auto n = static_cast<qsizetype>(t.bytes.size());
+  out.text = t.latin1 ? QString::fromLatin1(t.bytes.data(), n) : QString::fromUtf8(t.bytes.data(), n);
+  return out;
+}
+
+bool readTextNumber(const MachineState& s, const QString& text, bool ownCopy, Real& v) {
+  // The block holds the whole text and a terminating zero.
+  if (static_cast<std::size_t>(text.toUtf8().size()) > longestText) return false;
+  return ownCopy ? readFullPrecisionText(text.toStdString(), v) : readNumberText(s, cTextOf(text), v);
+}
+
+}  // namespace
+
 bool readClipboardNumber(const MachineState& s, Real* value) {
   Real v = 0;
   bool ok = false;
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (data && data->hasText()) {
+  const QClipboard& clipboard = *QGuiApplication::clipboard();
+  if (const OthersText others = othersXText(clipboard); others.asked) {
+    ok = others.hasText && readTextNumber(s, others.text, false, v);
+  } else if (const QMimeData* data = clipboard.mimeData(); data && data->hasText()) {
     const QString text = data->text();
-    // The block holds the whole text and a terminating zero.
-    if (text.toUtf8().size() + 1 < 100)
-      ok = isOwnCopy(*data, text) ? readFullPrecisionText(text.toStdString(), v) : readNumberText(s, cTextOf(text), v);
+    ok = readTextNumber(s, text, isOwnCopy(*data, text), v);
   }
   if (value) *value = ok ? v : 0;
   return ok;
