@@ -1,6 +1,7 @@
 #include "window/settings_and_state.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/session_notices.h"
 #include "storage/ini_file.h"
+#include "storage/safe_file.h"
 #include "storage/state_file.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
@@ -22,12 +24,16 @@ QString readStateFileAtStart(MainWindow& window, const QString& path) {
 }
 
 Placement loadSettingsAndState(MainWindow& window) {
+  // What saves cut off by a crash or a kill left beside the two files.
+  removeStaleTemporaries(QFile::encodeName(configFolder()).toStdString());
   IniFile ini(settingsFilePath().toStdString());
   ini.load();
   window.settings() = readSettings(ini);
-  // The display does not exist yet: the calculator holds the loaded modes until it does.
-  const QString message = readStateFileAtStart(window, autosaveFilePath());
-  if (!message.isEmpty()) showFileError(QApplication::focusWidget(), message);
+  // The display does not exist yet: the calculator holds the loaded modes until it does. One that
+  // cannot be read goes aside, so that the save at the end does not write over it.
+  std::string message;
+  loadAutosaveFile(window.calculator(), QFile::encodeName(autosaveFilePath()).toStdString(), message);
+  if (!message.empty()) showFileError(QApplication::focusWidget(), QString::fromStdString(message));
   return window.settings().windowPlacement;
 }
 
@@ -38,7 +44,7 @@ Placement currentPlacement(const MainWindow& window) {
   return {at.x(), at.y(), window.width(), window.height()};
 }
 
-void saveSettingsAndState(MainWindow& window) {
+void saveSettingsAndState(MainWindow& window, bool askRetry) {
   Settings& settings = window.settings();
   if (FaceWidget* face = window.face()) {
     FaceResources& r = face->resources();
@@ -53,8 +59,11 @@ void saveSettingsAndState(MainWindow& window) {
   ini.save();
 
   const QString autosave = autosaveFilePath();
-  writeWithRetry(nullptr, autosave,
-                 [&] { return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly); });
+  auto write = [&] { return writeStateFile(window.calculator(), autosave.toStdString(), NewFileMode::ownerOnly); };
+  if (askRetry)
+    writeWithRetry(nullptr, autosave, write);
+  else
+    write();
   window.setStateModified(false);
 }
 

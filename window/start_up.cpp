@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "dialogs/gui/splash_window.h"
+#include "platform/end_signals.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/single_instance.h"
@@ -233,11 +234,25 @@ int runTarvik(int argc, char** argv) {
 
   QApplication app(argc, argv);
   prepareApplication();
+  // A logout without session management, a closed terminal or Ctrl+C ends the calculator as its
+  // menu does. One that comes during the start-up ends a message box waiting there; the
+  // calculator then ends as soon as its window exists.
+  EndSignals endSignals;
+  QObject::connect(&endSignals, &EndSignals::endRequested, &app, [] { QCoreApplication::exit(0); });
   int exitCode = 0;
   StartedProgram program =
       startProgram(line.stateFile.isEmpty() ? QStringList() : QStringList{line.stateFile}, exitCode);
   if (!program.window) return exitCode;
+  MainWindow* w = program.window.get();
+  QObject::disconnect(&endSignals, nullptr, &app, nullptr);
+  const auto end = [w] { w->close(); };
+  QObject::connect(&endSignals, &EndSignals::endRequested, w, end, Qt::QueuedConnection);
+  if (endSignals.received()) QMetaObject::invokeMethod(w, end, Qt::QueuedConnection);
+  // Qt's X11 client exits when the display goes away: the work is saved on the way out, with no
+  // box (there is no display to show it on).
+  onAbruptExit([w] { saveSettingsAndState(*w, false); });
   const int code = app.exec();
+  onAbruptExit({});
   if (program.ctl3dRegistered) programCtl3d().ctl3dRelease(qApp);
   return code;
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,14 +184,35 @@ class SettingsTest : public QObject {
     QFETCH(double, r1);
     QFETCH(int, modes);
     if (!file.isEmpty()) writeText(autosaveFilePath(), file);
-    if (!message.isEmpty()) answerBox(QMessageBox::Ok, autosaveFilePath() + QLatin1Char(' ') + message);
+    // What a save cut off by a kill left behind, an hour ago.
+    const QString leftOver = QDir(gui_test::settingsFolder()).filePath(QStringLiteral(".tarvik-a1B2c3"));
+    writeText(leftOver, "part of a save");
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(leftOver).constData(), anHourAgo, 0) == 0);
+    const QString aside = autosaveFilePath() + QStringLiteral(".damaged");
+    // Said at the start, and that what could not be read is kept aside.
+    if (!message.isEmpty())
+      gui_test::expectDialog([start = autosaveFilePath() + QLatin1Char(' ') + message, aside](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        QVERIFY(box);
+        QVERIFY2(box->text().startsWith(start) &&
+                     box->text().endsWith(QStringLiteral("\nEle foi guardado à parte como ") + aside),
+                 qPrintable(box->text()));
+        box->button(QMessageBox::Ok)->click();
+      });
     MainWindow w;
     loadSettingsAndState(w);
     QVERIFY(gui_test::expectedDialogs().empty());
+    QVERIFY(!QFile::exists(leftOver));
     QCOMPARE(double(w.calculator().state().stackX), x);
     QCOMPARE(double(w.calculator().state().reg[1]), r1);
     QVERIFY(w.create());
     QCOMPARE(w.face()->displayWindow()->message(DM_GETMODES, 0, 0) & (ann::begin | ann::dmy), modes);
+    // The end writes a new autosave; what could not be read is still there beside it.
+    saveSettingsAndState(w);
+    QCOMPARE(readText(autosaveFilePath()).count('\n'), 157);
+    QCOMPARE(readText(aside), message.isEmpty() ? QByteArray() : file);
+    QFile::remove(aside);
   }
 
   // An autosave that cannot be written asks Retry or Cancel with the whole path; Retry writes it.
