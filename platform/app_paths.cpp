@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "resources/language.h"
 #include "resources/strings.h"
 #include "storage/settings.h"
 
@@ -27,10 +28,17 @@ QString autosaveFilePath() { return QDir(configFolder()).filePath(QString::fromS
 QString programDirectory() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 
 QString locateHelpFile(const QString& programDir) {
+  // The help in the language of the texts (tarvik.en.hlp), else the calculator's own.
   const QString name = QString::fromStdString(loadText(11007));
-  for (const QString& path : {programDir + name, programDir + QStringLiteral("../share/tarvik/") + name}) {
-    const QFileInfo file(path);
-    if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
-  }
+  QStringList names{name};
+  if (const std::string_view language = textLanguage(); !language.empty())
+    names.prepend(QFileInfo(name).completeBaseName() + QLatin1Char('.') +
+                  QString::fromLatin1(language.data(), qsizetype(language.size())) + QLatin1Char('.') +
+                  QFileInfo(name).suffix());
+  for (const QString& n : names)
+    for (const QString& path : {programDir + n, programDir + QStringLiteral("../share/tarvik/") + n}) {
+      const QFileInfo file(path);
+      if (file.isFile()) return QDir::cleanPath(file.absoluteFilePath());
+    }
   return {};
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "resources/translations.h"
+
 namespace {
 
 using strings_detail::table;
@@ -43,12 +45,21 @@ void appendText(std::string& out, std::string_view flags, int width, std::string
 
 }  // namespace
 
+namespace {
+
+const char* findText(const strings_detail::StringEntry* begin, const strings_detail::StringEntry* end, int number) {
+  const auto* it =
+      std::lower_bound(begin, end, number, [](const strings_detail::StringEntry& e, int n) { return e.number < n; });
+  return it == end || it->number != number ? nullptr : it->text;
+}
+
+}  // namespace
+
 std::string loadText(int number) {
-  const auto* end = std::end(table);
-  const auto* it = std::lower_bound(std::begin(table), end, number,
-                                    [](const strings_detail::StringEntry& e, int n) { return e.number < n; });
-  if (it == end || it->number != number) return {};
-  return it->text;
+  if (const Translation* t = activeTranslation())
+    if (const char* text = findText(t->texts, t->texts + t->count, number)) return text;
+  const char* text = findText(std::begin(table), std::end(table), number);
+  return text ? text : std::string();
 }
 
 std::string fillFormat(std::string_view format, std::initializer_list<TextArg> args) {

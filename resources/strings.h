@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Every user-visible text by its number (UTF-8). A number without a text gives an empty text.
+// Every user-visible text by its number (UTF-8), in the language chosen (resources/language.h):
+// its translation, or the calculator's own text where it has none. A number without a text gives
+// an empty text.
 std::string loadText(int number);
 
 // The number of a dialog template's text: its caption (control 0) or a control's text.
@@ -43,7 +45,8 @@ consteval int textId(int number) {
   return number;
 }
 
-// The text numbered number, for tables built at compile time (a number the table lacks does not compile).
+// The calculator's own text numbered number, for tables built at compile time (a number the table
+// lacks does not compile); loadText gives it in the user's language.
 consteval const char* tableText(int number) {
   for (const strings_detail::StringEntry& e : strings_detail::table)
     if (e.number == number) return e.text;

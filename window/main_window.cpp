@@ -213,7 +213,7 @@ void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
   }
   // A PC key for a menu item prepares the menu as opening it would: a running program stops.
   // Undo and redo are not possible while it runs: their keys only stop it.
-  if (fromKeyboard && menuItemText(id) && s.runState == run::running) {
+  if (fromKeyboard && isMenuCommand(id) && s.runState == run::running) {
     stopProgram();
     if (id == command::undo || id == command::redo) return;
   }

@@ -106,7 +106,7 @@ Menus::Menus(QMainWindow& frame, QWidget* face, MenuHost& host)
   QMenuBar* bar = frame.menuBar();
   int position = 0;
   for (const MenuPopup& p : kMainMenu) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(p.title));
+    QMenu* menu = bar->addMenu(uiText(p.title));
     for (const MenuItem& item : p.items)
       if (item.id == 0)
         menu->addSeparator();
@@ -119,8 +119,8 @@ Menus::Menus(QMainWindow& frame, QWidget* face, MenuHost& host)
   }
 
   contextMenu_ = new QMenu(&frame);
-  addItem(contextMenu_, command::copy, menuItemText(command::copy));
-  contextPaste_ = addItem(contextMenu_, command::paste, menuItemText(command::paste));
+  addItem(contextMenu_, command::copy, menuItemTextId(command::copy));
+  contextPaste_ = addItem(contextMenu_, command::paste, menuItemTextId(command::paste));
   contextMenu_->installEventFilter(this);
   connect(contextMenu_, &QMenu::aboutToShow, this, [this] {
     stopRunningProgram();
@@ -138,8 +138,8 @@ Menus::Menus(QMainWindow& frame, QWidget* face, MenuHost& host)
 
 Menus::~Menus() = default;
 
-QAction* Menus::addItem(QMenu* menu, int id, const char* itemText) {
-  QAction* a = menu->addAction(QString::fromUtf8(itemText));
+QAction* Menus::addItem(QMenu* menu, int id, int text) {
+  QAction* a = menu->addAction(uiText(text));
   a->setData(id);
   a->setCheckable(checkable(id));
   connect(a, &QAction::triggered, this, [this, id] { host_.menuItemChosen(id); });

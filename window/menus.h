@@ -58,7 +58,7 @@ class Menus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* addItem(QMenu* menu, int id, const char* text);
+  QAction* addItem(QMenu* menu, int id, int text);
   bool pasteAvailable() const;
   void stopRunningProgram();
 

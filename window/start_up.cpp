@@ -19,6 +19,7 @@
 #include "platform/single_instance.h"
 #include "resources/gui/program_icon.h"
 #include "resources/gui/ui_text.h"
+#include "resources/language.h"
 #include "widgets/ctl3d_binding.h"
 #include "window/face_widget.h"
 #include "window/file_handoff.h"
@@ -41,8 +42,10 @@ void prepareApplication() {
   QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
   useMenuBarStyle();
-  // Qt's own dialogs and message box buttons in the user's language.
-  installQtTranslations(QLocale::system());
+  // Qt's own dialogs and message box buttons in the language of the calculator's texts.
+  const std::string_view language = textLanguage();
+  installQtTranslations(language.empty() ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                         : QLocale(QString::fromLatin1(language.data(), qsizetype(language.size()))));
 }
 
 namespace {
@@ -216,6 +219,7 @@ QString commandLineHelp(const QString& program) {
 QString versionText() { return QStringLiteral("tarvik " TARVIK_VERSION "\n"); }
 
 int runTarvik(int argc, char** argv) {
+  setTextLanguage(languageOfEnvironment());
   // Answered before any window system is needed: --help works without a display.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -34,9 +34,9 @@ check "missing file exits 3" [ $? -eq 3 ]
 check "missing file message" [ "$out" = "$(printf 'Não pode abrir: %s\nRazão: Arquivo não encontrado' "$dir/missing.fin")" ]
 out=$("$cli" --state "$dir" 1 2>&1)
 check "folder as state file exits 3" [ $? -eq 3 ]
-check "folder message" [ "$out" = "$(printf 'Não pode abrir: %s\nRazão: Accesso negado' "$dir")" ]
+check "folder message" [ "$out" = "$(printf 'Não pode abrir: %s\nRazão: Acesso negado' "$dir")" ]
 out=$("$cli" --state /dev/null 1 2>&1)
-check "device message" [ "$out" = "$(printf 'Não pode abrir: /dev/null\nRazão: Accesso negado')" ]
+check "device message" [ "$out" = "$(printf 'Não pode abrir: /dev/null\nRazão: Acesso negado')" ]
 
 # The shell-safe names work unquoted in a shell and leave no file behind.
 mkdir "$dir/shell"
@@ -49,7 +49,7 @@ out=$("$cli" --save "$dir/folder.fin" 7 2>/dev/null)
 check "failed save exits 3" [ $? -eq 3 ]
 check "failed save still prints the display" [ "$out" = " 7." ]
 err=$("$cli" --save "$dir/folder.fin" 7 2>&1 >/dev/null)
-check "failed save message" [ "$err" = "$(printf 'Não pode gravar: %s\nRazão: Accesso negado' "$dir/folder.fin")" ]
+check "failed save message" [ "$err" = "$(printf 'Não pode gravar: %s\nRazão: Acesso negado' "$dir/folder.fin")" ]
 
 # Keys from standard input.
 check "keys from standard input" [ "$(printf '5 ENTER\n3 -\n' | "$cli")" = " 2.00" ]

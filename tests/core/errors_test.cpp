@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{err::noRate, "ERROR: Impossível Calcular i", "Impossível Calcular i"},
                       ShownCase{err::domain, "ERROR: Domain", "Domain"},
                       ShownCase{err::libUnderflow, "ERROR: ERROR: Underflow", "ERROR: Underflow"},
-                      ShownCase{err::partialLoss, "ERROR: Partial recision lost", "Partial recision lost"},
+                      ShownCase{err::partialLoss, "ERROR: Partial precision lost", "Partial precision lost"},
                       ShownCase{err::invalid, "ERROR: Operação Inválida", "Operação Inválida"},
                       ShownCase{err::intDivideByZero, "ERROR: Divisão por Zero", "Divisão por Zero"},
                       ShownCase{err::overflow, "ERROR: Overflow", "Overflow"},

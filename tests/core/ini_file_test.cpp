@@ -164,7 +164,7 @@ TEST(IniFile, HugeFilesAndLinesAreRefusedAndLeftAlone) {
       EXPECT_EQ(told, "") << c.name;
       continue;
     }
-    EXPECT_EQ(told.find("tarvik: " + path + " not read ("), 0u) << c.name << ": " << told;
+    EXPECT_EQ(told.find("tarvik: " + path + " não foi lido ("), 0u) << c.name << ": " << told;
     EXPECT_EQ(told.find("tarvik:", 1), std::string::npos) << c.name << ": told more than once";
     ini.setString("Options", "KeyClicks", "1");
     EXPECT_FALSE(ini.save()) << c.name;

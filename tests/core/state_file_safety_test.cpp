@@ -154,7 +154,7 @@ TEST_P(PlantedLink, IsFollowedOnlyWhenTheRuleAllows) {
   } else {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.code, 5);
-    EXPECT_EQ(saveFailureMessage(r.code, "x.fin"), "Não pode gravar: x.fin\nRazão: Accesso negado");
+    EXPECT_EQ(saveFailureMessage(r.code, "x.fin"), "Não pode gravar: x.fin\nRazão: Acesso negado");
     EXPECT_EQ(readAll(victim), before);
     EXPECT_TRUE(fs::exists(expected) == (expected == victim));
     // Nor is such a link read through.

@@ -405,7 +405,7 @@ TEST_F(StateFile, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     EXPECT_EQ(load.systemError, c.error) << c.path;
     const StateFileResult save = writeStateFile(w.calculator(), c.path);
     EXPECT_FALSE(save.ok) << c.path;
-    EXPECT_EQ(save.code, 5) << c.path;  // "Accesso negado"
+    EXPECT_EQ(save.code, 5) << c.path;  // "Acesso negado"
   }
   // Refused, and not replaced either; a pipe with a reader gets nothing.
   const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
@@ -436,7 +436,7 @@ TEST(StateFileMessages, TextsOfTheLoadAndSaveFailures) {
   EXPECT_EQ(loadFailureMessage(stateFileError::wrongHeader, "/x/A.FIN"), "/x/A.FIN não é TARVIK arquivo de dados");
   EXPECT_EQ(loadFailureMessage(stateFileError::damaged, "A.FIN"), "A.FIN foi danificado");
   EXPECT_EQ(saveFailureMessage(19, "A.FIN"), "Não pode gravar: A.FIN\nRazão: Disco protegido para gravação");
-  EXPECT_EQ(saveFailureMessage(5, "A.FIN"), "Não pode gravar: A.FIN\nRazão: Accesso negado");
+  EXPECT_EQ(saveFailureMessage(5, "A.FIN"), "Não pode gravar: A.FIN\nRazão: Acesso negado");
   EXPECT_EQ(saveFailureMessage(99, "A.FIN"), "Não pode gravar: A.FIN");
   EXPECT_EQ(saveFailureMessage(9, "A.FIN"), "Não pode gravar: A.FIN");  // 10009 is no reason
 

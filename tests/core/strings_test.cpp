@@ -99,7 +99,7 @@ TEST(Strings, KnownTexts) {
       {12506, "Sábado"},
       {15025, "N"},
       {15504, "ERROR: Underflow"},
-      {15506, "Partial recision lost"},
+      {15506, "Partial precision lost"},
       {15631, "Divisão por Zero"},
       {15641, "Erro Desconhecido"},
       {20019, " %02i - %02i, %02i   %02i"},
@@ -147,13 +147,14 @@ TEST(Strings, FormatTextFillsItsConversions) {
 }
 
 TEST(Strings, MenuCommandsHaveTheirTexts) {
-  EXPECT_STREQ(menuItemText(7001), "&Esquema de Amortização...");
-  EXPECT_STREQ(menuItemText(6002), "&O que é aquilo..\tShift+F1");
-  EXPECT_STREQ(kMainMenu[3].title, "&Opções");
-  EXPECT_EQ(menuItemText(0), nullptr);
-  EXPECT_EQ(menuItemText(1004), nullptr);
+  EXPECT_EQ(menuItemText(7001), "&Esquema de Amortização...");
+  EXPECT_EQ(menuItemText(6002), "&O que é aquilo..\tShift+F1");
+  EXPECT_EQ(loadText(kMainMenu[3].title), "&Opções");
+  EXPECT_EQ(menuItemText(0), "");
+  EXPECT_EQ(menuItemText(1004), "");
+  EXPECT_FALSE(isMenuCommand(1004));
   for (const auto& popup : kMainMenu)
-    for (const auto& item : popup.items) EXPECT_TRUE(isValidUtf8(item.text)) << item.id;
+    for (const auto& item : popup.items) EXPECT_EQ(item.id == 0, item.text == 0) << item.id;
 }
 
 TEST(Strings, AbsentNumbersGiveEmptyText) {

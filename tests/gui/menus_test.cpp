@@ -86,14 +86,14 @@ class MenusTest : public QObject {
     const QList<QAction*> bar = c.w->menuBar()->actions();
     QCOMPARE(bar.size(), int(std::size(kMainMenu)));
     for (int p = 0; p < bar.size(); ++p) {
-      QCOMPARE(bar[p]->text(), QString::fromUtf8(kMainMenu[p].title));
+      QCOMPARE(bar[p]->text(), QString::fromStdString(loadText(kMainMenu[p].title)));
       const QList<QAction*> items = bar[p]->menu()->actions();
       QCOMPARE(items.size(), int(kMainMenu[p].items.size()));
       for (int i = 0; i < items.size(); ++i) {
         const MenuItem& item = kMainMenu[p].items[i];
         QCOMPARE(items[i]->isSeparator(), item.id == 0);
         if (item.id == 0) continue;
-        QCOMPARE(items[i]->text(), QString::fromUtf8(item.text));
+        QCOMPARE(items[i]->text(), QString::fromStdString(loadText(item.text)));
         QCOMPARE(items[i], c.menus().action(item.id));
       }
     }
@@ -176,7 +176,7 @@ class MenusTest : public QObject {
     Calc c;
     QMenu* m = c.menus().contextMenu();
     QCOMPARE(m->actions().size(), 2);
-    QCOMPARE(m->actions()[0]->text(), QString::fromUtf8(menuItemText(2001)));
+    QCOMPARE(m->actions()[0]->text(), QString::fromStdString(menuItemText(2001)));
     for (const auto& [text, can] : {std::pair{"42", true}, std::pair{"abc", false}}) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
       QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5),

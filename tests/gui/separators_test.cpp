@@ -124,7 +124,7 @@ class SeparatorsTest : public QObject {
     if (!decimal.isEmpty()) ini.setString("intl", "sDecimal", decimal.toStdString());
     ini.setString("intl", "sCurrency", currency.toStdString());
     QVERIFY(ini.save());
-    const QRegularExpression message(QStringLiteral("\\[intl\\].*ignored"));
+    const QRegularExpression message(QStringLiteral("\\[intl\\].*ignorado"));
     if (told) QTest::ignoreMessage(QtWarningMsg, message);
     MainWindow w;
     QVERIFY(w.create());

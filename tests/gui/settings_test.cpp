@@ -309,13 +309,13 @@ class SettingsTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("pipe") << "pipe"
-                          << "Accesso negado";
+                          << "Acesso negado";
     QTest::newRow("folder") << "folder"
-                            << "Accesso negado";
+                            << "Acesso negado";
     QTest::newRow("missing") << "missing"
                              << "Arquivo não encontrado";
     QTest::newRow("unreadable") << "unreadable"
-                                << "Accesso negado";
+                                << "Acesso negado";
   }
   void unopenableFileIsReported() {
     QFETCH(QString, kind);

@@ -1,0 +1,81 @@
+// The language of the texts: chosen from the locale's variables as gettext chooses its catalog,
+// and what loadText gives once chosen.
+
+#include "resources/language.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "resources/menu.h"
+#include "resources/strings.h"
+
+namespace {
+
+std::string chosen(const std::map<std::string, std::string>& variables) {
+  return chooseLanguage([&](const char* name) -> const char* {
+    const auto it = variables.find(name);
+    return it == variables.end() ? nullptr : it->second.c_str();
+  });
+}
+
+TEST(Language, ChosenAsGettextChoosesItsCatalog) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    const char* language;
+  };
+  const Case cases[] = {
+      {{}, ""},                                                         // no locale: the C locale
+      {{{"LANG", "en_US.UTF-8"}}, "en"},                                // by the language of ll_CC
+      {{{"LANG", "en"}}, "en"},                                         //
+      {{{"LANG", "en_GB.ISO-8859-1@euro"}}, "en"},                      // codeset and modifier ignored
+      {{{"LANG", "pt_BR.UTF-8"}}, ""},                                  // the calculator's own
+      {{{"LANG", "C.UTF-8"}}, ""},                                      //
+      {{{"LANG", "de_DE.UTF-8"}}, ""},                                  // no translation: the own texts
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, ""},                  // LANGUAGE does not count in C
+      {{{"LANG", "POSIX"}, {"LANGUAGE", "en"}}, ""},                    //
+      {{{"LANG", "pt_BR.UTF-8"}, {"LANGUAGE", "en_US:pt_BR"}}, "en"},   // LANGUAGE before the locale
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "pt_BR:en"}}, ""},        // its first language there
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de:fr:en_AU"}}, "en"},   // the first one translated
+      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", ""}}, "en"},              // an empty list is no list
+      {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "pt_BR.UTF-8"}}, ""},  // LC_MESSAGES before LANG
+      {{{"LC_MESSAGES", "C"}, {"LANG", "en_US.UTF-8"}}, ""},            //
+      {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "pt_BR"}}, "en"},    // LC_ALL before all
+      {{{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}}, "en"},                // an empty variable is not set
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& [name, value] : c.variables) shown += name + "=" + value + " ";
+    EXPECT_EQ(chosen(c.variables), c.language) << shown;
+  }
+}
+
+TEST(Language, TextsFollowTheLanguageChosen) {
+  ASSERT_EQ(textLanguage(), "");
+  {
+    const TextLanguageScope english("en");
+    EXPECT_EQ(textLanguage(), "en");
+    EXPECT_EQ(loadText(15631), "Division by Zero");
+    EXPECT_EQ(formatText(10103, {"a.fin", loadText(10005)}), "Cannot open: a.fin\nReason: Access denied");
+    EXPECT_EQ(loadText(kMainMenu[0].title), "&File");
+    EXPECT_EQ(menuItemText(2002), "&Paste\tCtrl+V");
+    // What files, the clipboard and tarvik-cli's output carry stays, as do the key captions.
+    EXPECT_EQ(loadText(31102), "Period\tCash Flow\r\n");
+    EXPECT_EQ(loadText(25000), "Período");
+    EXPECT_EQ(loadText(13), "&PV");
+    EXPECT_EQ(loadText(11001), "TARVIK");
+    {
+      const TextLanguageScope own("");
+      EXPECT_EQ(loadText(15631), "Divisão por Zero");
+    }
+    EXPECT_EQ(loadText(15631), "Division by Zero");
+  }
+  EXPECT_EQ(loadText(15631), "Divisão por Zero");
+  EXPECT_FALSE(setTextLanguage("xx"));
+  EXPECT_EQ(textLanguage(), "");
+  EXPECT_EQ(loadText(10005), "Acesso negado");
+  EXPECT_TRUE(setTextLanguage(""));
+}
+
+}  // namespace
