@@ -29,4 +29,7 @@ class CalcWindow {
   virtual void sendKeyCommand(KeyCode code) = 0;
   // Paint the display now, without waiting for the event loop.
   virtual void repaintDisplay() = 0;
+  // The calculator owes the display a text (Calculator::flushDisplay draws it): a window that
+  // shows itself arranges to flush before it paints.
+  virtual void displayOwed() {}
 };

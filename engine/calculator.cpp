@@ -136,6 +136,15 @@ void Calculator::clearPrefix() {
 
 void Calculator::showX() { ::showX(*this); }
 
+void Calculator::drawOwed() {
+  const Owed what = owed_;
+  owed_ = Owed::Nothing;
+  if (what == Owed::X)
+    drawX(*window_, formatForDisplay(owedFormat_, owedX_));
+  else
+    drawEntry(*this);
+}
+
 void Calculator::showError(int id) { ::showError(*this, id); }
 
 void Calculator::dispatchKey(KeyCode code) { key(code); }
@@ -411,7 +420,7 @@ void Calculator::actOnKey(KeyCode code) {
     case key::runStop:
       if (prefix == key::g) {
         clearPrefix();
-        window_->pause(1000, true);
+        pause(1000, true);
         break;
       }
       if (s.stackLift == 1) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/calc_window.h"
+#include "engine/formatter.h"
 #include "engine/machine_state.h"
 #include "engine/paper_tape.h"
 #include "engine/tape_recorder.h"
@@ -60,12 +61,46 @@ class Calculator {
   void clearPrefix();
 
   // Display helpers used by every key handler.
-  // Hides the exponent field first, whatever the window does with a text.
+  // Hides the exponent field first, whatever the window does with a text; a text owed before is
+  // replaced whole.
   void showText(const std::string& text) {
+    owed_ = Owed::Nothing;
     window_->clearExponent();
     window_->showText(text);
   }
+  // The parts of the display that change alone draw what is owed first.
+  void showExponent(int value, bool negative) {
+    flushDisplay();
+    window_->showExponent(value, negative);
+  }
+  void clearExponent() {
+    flushDisplay();
+    window_->clearExponent();
+  }
+  void repaintDisplay() {
+    flushDisplay();
+    window_->repaintDisplay();
+  }
+  void pause(int milliseconds, bool pump) {
+    flushDisplay();
+    window_->pause(milliseconds, pump);
+  }
   void showX();
+  // X, or the number being keyed, is formatted for the display only when the display is looked
+  // at, not at every key or program step: these leave it owed (X as it is now, in the display
+  // format of now; the number being keyed as it stands then, which only the entry keys change,
+  // and each shows it again), and flushDisplay draws what is owed. The window is told when a
+  // debt begins (CalcWindow::displayOwed); whoever reads the display flushes first.
+  void oweX() {
+    owedX_ = state_.stackX;
+    owedFormat_ = displayFormatOf(state_);
+    owe(Owed::X);
+  }
+  void oweEntry() { owe(Owed::Entry); }
+  void flushDisplay() {
+    if (owed_ != Owed::Nothing) drawOwed();
+  }
+  bool displayOwed() const { return owed_ != Owed::Nothing; }
   void showError(int id);
   void beep() { window_->beep(); }
 
@@ -78,6 +113,12 @@ class Calculator {
   void digitModeKey(int digit);
   void afterKey(KeyCode code);
   void recoverFromMathError(int id);
+  enum class Owed : unsigned char { Nothing, X, Entry };
+  void owe(Owed what) {
+    if (owed_ == Owed::Nothing) window_->displayOwed();
+    owed_ = what;
+  }
+  void drawOwed();
 
   MachineState state_;
   CalcWindow* window_;
@@ -86,4 +127,7 @@ class Calculator {
   TapeRecorder recorder_;
   bool changeOpen_ = false;  // a change has begun (its state is in the history) and goes on
   int depth_ = 0;            // keys being handled (a pause lets another key in)
+  Owed owed_ = Owed::Nothing;
+  Real owedX_ = 0;
+  DisplayFormat owedFormat_;
 };

@@ -44,7 +44,7 @@ int exponentOfEntry(const MachineState& s) {
 
 void showEntryExponent(Calculator& calc) {
   const MachineState& s = calc.state();
-  calc.window().showExponent(exponentOfEntry(s), s.expSign == '-');
+  calc.showExponent(exponentOfEntry(s), s.expSign == '-');
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void decimalPointKey(Calculator& calc) {
   }
   if (s.exponentEntry == 1) {
     s.exponentEntry = 0;
-    calc.window().clearExponent();
+    calc.clearExponent();
     s.expSign = ' ';
   }
   startEntry(s);
@@ -207,6 +207,11 @@ Real entryValue(const MachineState& s) {
 void showEntry(Calculator& calc) {
   MachineState& s = calc.state();
   s.stackX = entryValue(s);
+  calc.oweEntry();
+}
+
+void drawEntry(Calculator& calc) {
+  const MachineState& s = calc.state();
   char text[64];
   std::size_t len = 0;
   text[len++] = s.mantSign;
@@ -223,7 +228,7 @@ void showEntry(Calculator& calc) {
   if (s.exponentEntry == 1)
     showEntryExponent(calc);
   else
-    calc.window().clearExponent();
+    calc.clearExponent();
 }
 
 void backspace(Calculator& calc) {

@@ -10,8 +10,11 @@ void digitKey(Calculator& calc, int digit);
 void decimalPointKey(Calculator& calc);
 void eexKey(Calculator& calc);
 void chsKey(Calculator& calc);
-// The entry display: X <- entryValue, then the typed number is shown.
+// The entry display: X <- entryValue, then the typed number is shown (owed to the display
+// until it is looked at, see Calculator::flushDisplay).
 void showEntry(Calculator& calc);
+// Shows the typed number as it stands, with its exponent field or none.
+void drawEntry(Calculator& calc);
 Real entryValue(const MachineState& s);
 // The PC keyboard's Backspace (does not pass through dispatchKey).
 void backspace(Calculator& calc);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/calc_window.h"
 #include "engine/calculator.h"
 #include "engine/decimal_digits.h"
 #include "resources/strings.h"
@@ -185,15 +186,40 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
   return r;
 }
 
-FormattedNumber formatForDisplay(const MachineState& s, Real value) {
-  if (s.sciMode == 0) return formatNumber(value, s.maxIntDigits, s.fixDigits, s.thousandsSep, s.decimalSep);
-  FormattedNumber r = formatNumber(value, 1, s.fixDigits, '\0', s.decimalSep);
+DisplayFormat displayFormatOf(const MachineState& s) {
+  return DisplayFormat{s.fixDigits, s.sciMode, s.thousandsSep, s.decimalSep};
+}
+
+FormattedNumber formatForDisplay(const DisplayFormat& format, Real value) {
+  if (format.sciMode == 0)
+    return formatNumber(value, MachineState::maxIntDigits, format.fixDigits, format.thousandsSep, format.decimalSep);
+  FormattedNumber r = formatNumber(value, 1, format.fixDigits, '\0', format.decimalSep);
   if (r.text[0] != '\0' && !r.hasExponent()) std::memcpy(r.exponent, "000", 4);
   return r;
 }
 
+FormattedNumber formatForDisplay(const MachineState& s, Real value) {
+  return formatForDisplay(displayFormatOf(s), value);
+}
+
+void drawX(CalcWindow& window, const FormattedNumber& f) {
+  window.clearExponent();
+  window.showText(f.text);
+  if (f.hasExponent())
+    window.showExponent(std::atoi(f.exponent), false);
+  else
+    window.clearExponent();
+}
+
 void showX(Calculator& calc, FormattedNumber* parts) {
   MachineState& s = calc.state();
+  // Rounding never takes a number at or above 1e-999 and below 9e999 beyond the exponent
+  // limit, so X stays as it is whatever the format, and its text can wait.
+  const Real magnitude = std::fabs(s.stackX);
+  if (parts == nullptr && magnitude < 9e999L && (magnitude >= 1e-999L || magnitude == 0)) {
+    calc.oweX();
+    return;
+  }
   FormattedNumber f = formatForDisplay(s, s.stackX);
   const int e = f.hasExponent() ? std::atoi(f.exponent) : 0;
 
@@ -218,9 +244,9 @@ void showX(Calculator& calc, FormattedNumber* parts) {
 
   calc.showText(f.text);
   if (f.hasExponent())
-    calc.window().showExponent(std::atoi(f.exponent), false);
+    calc.showExponent(std::atoi(f.exponent), false);
   else
-    calc.window().clearExponent();
+    calc.clearExponent();
   if (parts != nullptr) *parts = f;
 }
 
@@ -234,8 +260,8 @@ void showAllDigits(Calculator& calc) {
   text.put(f.fraction);
   text.repeat('0', 12 - static_cast<int>(std::strlen(f.fraction)));
   calc.showText(buf);
-  calc.window().repaintDisplay();
-  calc.window().pause(1000, true);
+  calc.repaintDisplay();
+  calc.pause(1000, true);
   s.entryState = Idle;
   s.stackLift = 1;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/real.h"
 
 class Calculator;
+class CalcWindow;
 struct MachineState;
 
 // A number in the calculator's style: the whole text and its three parts, each a
@@ -29,16 +31,28 @@ struct FormattedNumber {
 // value with at most maxIntDigits integer digits before it takes the scientific form, and
 // decimals decimals; groupSep 0 means no grouping. Non-finite values give empty results.
 FormattedNumber formatNumber(Real value, int maxIntDigits, int decimals, char groupSep, char pointChar);
+// What of the machine state the display format of X depends on.
+struct DisplayFormat {
+  int16_t fixDigits = 2;
+  int16_t sciMode = 0;
+  char thousandsSep = ',';
+  char decimalSep = '.';
+};
+DisplayFormat displayFormatOf(const MachineState& s);
 // The number in the calculator's current display format (fixed or scientific).
 FormattedNumber formatForDisplay(const MachineState& s, Real value);
+FormattedNumber formatForDisplay(const DisplayFormat& format, Real value);
 // digits with separator between groups of three counted from the right (separator 0: unchanged).
 std::string groupThousands(std::string_view digits, char separator);
 // The same into out (capacity bytes, NUL-terminated); returns the length written.
 std::size_t groupThousandsInto(std::string_view digits, char separator, char* out, std::size_t capacity);
 
 // Shows X, replacing a value beyond the display's range with the limit value. When parts is
-// given it receives what was shown.
+// given it receives what was shown. Otherwise X within the range, which showing leaves as it
+// is, is only owed to the display (Calculator::flushDisplay formats it when it is looked at).
 void showX(Calculator& calc, FormattedNumber* parts = nullptr);
+// Shows a formatted X on the window: its text, then its exponent field or none.
+void drawX(CalcWindow& window, const FormattedNumber& f);
 // f PREFIX: every digit of X for a second.
 void showAllDigits(Calculator& calc);
 // f digit and f .

@@ -67,7 +67,8 @@ bool HeadlessWindow::run(const std::string& tokens, long maxSteps) {
   return keys && pressKeys(*keys, maxSteps);
 }
 
-std::string HeadlessWindow::displayLine() const {
+std::string HeadlessWindow::displayLine() {
+  calc_.flushDisplay();
   std::string line = display_.text();
   if (display_.exponentShown()) {
     std::string field = display_.exponentField();

@@ -18,7 +18,11 @@ class HeadlessWindow : public CalcWindow {
 
   Calculator& calculator() { return calc_; }
   MachineState& state() { return calc_.state(); }
-  DisplayControl& display() { return display_; }
+  // The display as shown: what the calculator owes it is drawn first.
+  DisplayControl& display() {
+    calc_.flushDisplay();
+    return display_;
+  }
 
   // Presses one key as the main window does (key::backspace for Backspace), then the keys it queued.
   void pressKey(KeyCode code, int keySource = source::keyboard);
@@ -31,8 +35,11 @@ class HeadlessWindow : public CalcWindow {
   // Runs a started program until it stops; false when maxSteps ran out (the program is then stopped).
   bool runProgram(long maxSteps);
 
+  // The display as drawn so far, without what the calculator still owes it: what a screen would
+  // show while it paints without asking (a pause, a repaint at once).
+  const DisplayControl& drawnDisplay() const { return display_; }
   // The display line as tarvik-cli prints it.
-  std::string displayLine() const;
+  std::string displayLine();
 
   int beeps = 0;
   bool closeRequested = false;

@@ -5,12 +5,4 @@ constexpr KeyCode digitKeys[10] = {key::d0, key::d1, key::d2, key::d3, key::d4,
                                    key::d5, key::d6, key::d7, key::d8, key::d9};
 }
 
-bool isDigitKey(KeyCode code) { return digitOfKey(code) >= 0; }
-
-int digitOfKey(KeyCode code) {
-  for (int d = 0; d < 10; ++d)
-    if (digitKeys[d] == code) return d;
-  return -1;
-}
-
 KeyCode keyOfDigit(int digit) { return digit >= 0 && digit <= 9 ? digitKeys[digit] : 0; }

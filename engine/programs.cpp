@@ -301,8 +301,8 @@ int executeStep(Calculator& calc) {
       case key::runStop:
         finishEntry(calc);
         calc.showX();
-        calc.window().repaintDisplay();
-        calc.window().pause(1000, true);
+        calc.repaintDisplay();
+        calc.pause(1000, true);
         return 0;
       case key::swapXY:
         finishEntry(calc);

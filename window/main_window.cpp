@@ -163,6 +163,20 @@ void MainWindow::repaintDisplay() {
   if (face_) face_->displayWindow()->repaint();
 }
 
+void MainWindow::displayOwed() {
+  // Drawn after each change at the latest, or at the next turn of the event loop, before the
+  // display paints; a running program's display is drawn at its frames.
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushPosted_ = false;
+        if (calc_.state().runState != run::running) calc_.flushDisplay();
+      },
+      Qt::QueuedConnection);
+}
+
 // ---- keys and commands ----
 
 void MainWindow::playClick() {
@@ -170,6 +184,7 @@ void MainWindow::playClick() {
 }
 
 void MainWindow::changed(ChangeKind kind) {
+  calc_.flushDisplay();
   updateProgramTimer();
   stateModified_ = true;
   observers_.notify(kind);
@@ -317,6 +332,7 @@ void MainWindow::runProgramSlice() {
 // ---- separators ----
 
 void MainWindow::refreshSeparators() {
+  calc_.flushDisplay();
   MachineState& s = calc_.state();
   const NumberConventions now =
       readNumberConventions(settingsFilePath(), NumberConventions{s.thousandsSep, s.decimalSep, s.currencySym, {}});

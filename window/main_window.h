@@ -114,6 +114,7 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   void beep() override;
   void sendKeyCommand(KeyCode code) override;
   void repaintDisplay() override;
+  void displayOwed() override;
 
   // The pressed look of a key from the keyboard lasts this long.
   static constexpr int keyboardPressMs = 50;
@@ -167,6 +168,7 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   HelpModeCursor helpCursor_;
   QTimer programTimer_;
   int pumpedPauses_ = 0;
+  bool flushPosted_ = false;  // a turn of the event loop will draw what the display is owed
   bool destroyed_ = false;
   QString toldConventionsProblem_;
 };

@@ -10,6 +10,7 @@
 #include "engine/decimal_digits.h"
 #include "engine/formatter.h"
 #include "engine/headless_window.h"
+#include "engine/key_tokens.h"
 
 namespace {
 
@@ -336,4 +337,60 @@ TEST(Formatter, FixDuringEntryEndsItWithoutTouchingTheLift) {
   EXPECT_EQ(w.state().stackY, 12);
   EXPECT_EQ(w.state().fixDigits, 3);
   EXPECT_EQ(w.displayLine(), " 7.");
+}
+
+namespace {
+
+// Keeps the display as drawn, without flushing, whenever the window paints without asking.
+class DrawnDisplayRecorder : public HeadlessWindow {
+ public:
+  void pause(int milliseconds, bool pump) override {
+    drawn.push_back(drawnDisplay().text() + "|" + drawnDisplay().exponentField());
+    HeadlessWindow::pause(milliseconds, pump);
+  }
+  void repaintDisplay() override { drawn.push_back(drawnDisplay().text() + "|" + drawnDisplay().exponentField()); }
+  std::vector<std::string> drawn;
+};
+
+}  // namespace
+
+// X and the number being keyed are drawn only when the display is looked at: looking after every
+// key, or only at the end, shows the same; and what a pause or an immediate repaint puts on the
+// screen is the display of that moment, not an older one.
+TEST(Formatter, DisplayDrawnWhenLookedAtIsNeverStale) {
+  const struct {
+    const char* keys;
+    const char* line;
+    std::vector<std::string> drawn;  // at each pause and immediate repaint, in order
+  } cases[] = {
+      {"1234.5", " 1,234.5", {}},
+      {"1 EEX 23 BS", " 1.  002", {}},  // the exponent changes alone after the owed entry
+      {"2 ENTER 3 + FIX4", " 5.0000", {}},
+      {"12345 SCI", " 1.23  004", {}},
+      {"1 EEX 99 ENTER x ENTER x ENTER x 10 x", " 1.00  793", {}},
+      {"9 EEX 99 ENTER x ENTER x ENTER x ENTER x ENTER x ENTER x ENTER x ENTER x ENTER x ENTER x SCI",
+       " 9.999999999  999",
+       {}},  // beyond the limit: X is replaced when shown, at once
+      {"0 1/x", "ERROR: Divisão por Zero", {}},
+      {"1 2 PSE", " 12.00", {" 12.|"}},  // the pause shows the number still being keyed
+      {"1 EEX 5 PSE", " 100,000.00", {" 1.|  005 "}},
+      {"1234.5678 PREFIX", " 1,234.57", {"1234567800000000|", "1234567800000000|"}},
+      {"P/R 5 + PSE 7 x R/S P/R 1 R/S", " 42.00", {" 6.00|", " 6.00|"}},
+      {"P/R 2 x PSE SCI PSE R/S P/R 3 R/S", " 6.00  000", {" 6.00|", " 6.00|", " 6.00|  000 ", " 6.00|  000 "}},
+      {"1.5 STO 1 2 RCL 1", " 1.50", {}},
+      {"1 2 STO", " 12.", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    DrawnDisplayRecorder late;
+    ASSERT_TRUE(late.run(c.keys));
+    EXPECT_EQ(late.displayLine(), c.line);
+    EXPECT_EQ(late.drawn, c.drawn);
+    HeadlessWindow eager;
+    for (const std::string& token : splitTokens(c.keys)) {
+      ASSERT_TRUE(eager.run(token));
+      (void)eager.displayLine();
+    }
+    EXPECT_EQ(eager.displayLine(), c.line);
+  }
 }

@@ -104,7 +104,11 @@ inline std::unique_ptr<MainWindow> makeWindow(int width = 640, int height = 480)
 }
 
 // The display text without the blanks around it (the sign position is a blank for positive numbers).
-inline QString displayText(MainWindow& w) { return w.face()->displayWindow()->text().trimmed(); }
+// The display as it shows at the next turn of the event loop, which draws what the calculator owes it.
+inline QString displayText(MainWindow& w) {
+  w.calculator().flushDisplay();
+  return w.face()->displayWindow()->text().trimmed();
+}
 
 // Types a PC key into the calculator as the keyboard would.
 inline void type(MainWindow& w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {

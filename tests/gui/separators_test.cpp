@@ -33,6 +33,27 @@ class SeparatorsTest : public QObject {
     QCOMPARE(displayText(*w), QStringLiteral("1.234.567,50"));
   }
 
+  // X shown but not yet drawn when the separators change: the display does not show it later in
+  // the old ones, and what a key leaves owed is drawn by the next turn of the event loop. Read
+  // from the display itself, which only the window draws into.
+  void numberOwedToTheDisplayIsDrawnInTheNewSeparators() {
+    auto w = gui_test::makeWindow();
+    QVERIFY(w);
+    const auto shown = [&] { return w->face()->displayWindow()->text().trimmed(); };
+    w->calculator().state().stackX = 1234.5L;
+    w->calculator().showX();
+    writeIntl(".", ",", "R");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(w.get(), &change);
+    QCOMPARE(shown(), QStringLiteral("1.234,50"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), QStringLiteral("1.234,50"));
+    w->calculator().state().stackX = 7;
+    w->calculator().showX();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), QStringLiteral("7,00"));
+  }
+
   // The new separators take the old ones' places at once: a thousands separator "#" is not
   // read back as a decimal separator.
   void placeholdersAreReplacedOnce() {
