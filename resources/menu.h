@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "resources/commands.h"
 #include "resources/strings.h"
 
 struct MenuItem {
@@ -24,45 +25,45 @@ namespace menu_detail {
 // One item a line, as the menu shows them.
 // clang-format off
 inline constexpr MenuItem kFileItems[] = {
-    {1001, textId(37501)},
-    {1002, textId(37502)},
+    {command::open, textId(37501)},
+    {command::saveAs, textId(37502)},
     {0, 0},
-    {1003, textId(37503)},
+    {command::exit, textId(37503)},
 };
 
 inline constexpr MenuItem kEditItems[] = {
-    {2005, textId(32000)},
-    {2006, textId(32001)},
+    {command::undo, textId(32000)},
+    {command::redo, textId(32001)},
     {0, 0},
-    {2001, textId(37511)},
-    {2002, textId(37512)},
+    {command::copy, textId(37511)},
+    {command::paste, textId(37512)},
     {0, 0},
-    {2003, textId(37513)},
-    {2004, textId(37514)},
+    {command::editRegisters, textId(37513)},
+    {command::editCashFlows, textId(37514)},
 };
 
 inline constexpr MenuItem kShowItems[] = {
-    {7003, textId(37521)},
-    {7004, textId(37522)},
-    {7002, textId(37523)},
-    {7005, textId(32002)},
+    {command::showStack, textId(37521)},
+    {command::showFinancial, textId(37522)},
+    {command::showStatistics, textId(37523)},
+    {command::showTape, textId(32002)},
     {0, 0},
-    {7001, textId(37524)},
+    {command::schedule, textId(37524)},
 };
 
 inline constexpr MenuItem kOptionItems[] = {
-    {4001, textId(37531)},
-    {4002, textId(37532)},
-    {4003, textId(37533)},
+    {command::alwaysOnTop, textId(37531)},
+    {command::keyClicks, textId(37532)},
+    {command::conversionCalculator, textId(37533)},
 };
 
 inline constexpr MenuItem kHelpItems[] = {
-    {6001, textId(37541)},
-    {6002, textId(37542)},
+    {command::helpIndex, textId(37541)},
+    {command::helpMode, textId(37542)},
     {0, 0},
-    {6003, textId(37543)},
+    {command::helpOnHelp, textId(37543)},
     {0, 0},
-    {6004, textId(37544)},
+    {command::about, textId(37544)},
 };
 
 }  // namespace menu_detail

@@ -53,11 +53,11 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   void observeChanges(QObject* owner, ChangeObservers::Observer observer) {
     observers_.add(owner, std::move(observer));
   }
-  // The about box (menu command 6004), modal.
+  // The about box ("&About..."), modal.
   void showAbout();
   // Reads the user's separators and brings the display text in line with them.
   void refreshSeparators();
-  // The modal editors of the storage registers and of the cash flows (commands 2003 and 2004).
+  // The modal editors of the storage registers and of the cash flows.
   void editStorageRegisters();
   void editCashFlows();
   // The commands "&Abrir" and "&Gravar como...": a state file chosen in a file dialog.
@@ -67,7 +67,7 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   void saveStateFileAs();
   // Brings the window to the front, restoring it when minimised (a second copy asked).
   void activateFromOtherCopy();
-  // The amortisation schedule of the financial registers (menu command 7001), modal.
+  // The amortisation schedule of the financial registers, modal.
   void openSchedule();
   // "&Desfazer" and "&Refazer": the state before the last change, or forward again; a beep when
   // there is none.

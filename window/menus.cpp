@@ -31,6 +31,11 @@
 
 namespace {
 
+// Texts of the string table.
+constexpr int conversionProgramName = textId(6013);  // the conversion calculator's file name
+constexpr int conversionNotStarted = textId(6012);   // its folder and name fill it
+constexpr int helpFileName = textId(11007);
+
 // The popups by their place in the menu bar.
 enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
@@ -150,7 +155,7 @@ QAction* Menus::addItem(QMenu* menu, int id, int text) {
 
 QString Menus::helpFile() const { return locateHelpFile(programDir_); }
 
-QString Menus::conversionCalculator() const { return programDir_ + uiText(6013); }
+QString Menus::conversionCalculator() const { return programDir_ + uiText(conversionProgramName); }
 
 bool Menus::pasteAvailable() const { return readClipboardNumber(host_.machine().state()); }
 
@@ -202,7 +207,8 @@ void Menus::startConversionCalculator() {
   // Its one argument is the calculator's window, as a decimal number.
   if (QProcess::startDetached(conversionCalculator(), {QString::number(frame_.winId())})) return;
   QApplication::beep();
-  QMessageBox box(QMessageBox::Warning, QString(), uiText(6012, {programDir_.toStdString(), loadText(6013)}),
+  QMessageBox box(QMessageBox::Warning, QString(),
+                  uiText(conversionNotStarted, {programDir_.toStdString(), loadText(conversionProgramName)}),
                   QMessageBox::Ok, &frame_);
   box.exec();
 }
@@ -210,7 +216,7 @@ void Menus::startConversionCalculator() {
 void Menus::showHelp(int context, int command) {
   QString path = helpFile();
   // Without the file the window says so (help mode may have begun before the file went).
-  if (path.isEmpty()) path = programDir_ + uiText(11007);
+  if (path.isEmpty()) path = programDir_ + uiText(helpFileName);
   const QString anchor = command == command::helpIndex    ? QStringLiteral("ctx-index")
                          : command == command::helpOnHelp ? QStringLiteral("ctx-helponhelp")
                                                           : contextAnchor(context);

@@ -210,10 +210,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   return line;
 }
 
+namespace {
+// The command line's texts in the string table.
+constexpr int usageText = textId(11030), aboutProgramText = textId(11031), optionsText = textId(11036),
+              helpOptionText = textId(11032), versionOptionText = textId(11033), unknownOptionText = textId(11034),
+              tryHelpText = textId(11035);
+}  // namespace
+
 QString commandLineHelp(const QString& program) {
-  return uiText(11030, {program.toStdString()}) + QStringLiteral("\n\n") + uiText(11031) + QStringLiteral("\n\n") +
-         uiText(11036) + QStringLiteral("\n  -h, --help     ") + uiText(11032) + QStringLiteral("\n  -v, --version  ") +
-         uiText(11033) + QLatin1Char('\n');
+  return uiText(usageText, {program.toStdString()}) + QStringLiteral("\n\n") + uiText(aboutProgramText) +
+         QStringLiteral("\n\n") + uiText(optionsText) + QStringLiteral("\n  -h, --help     ") + uiText(helpOptionText) +
+         QStringLiteral("\n  -v, --version  ") + uiText(versionOptionText) + QLatin1Char('\n');
 }
 
 QString versionText() { return QStringLiteral("tarvik " TARVIK_VERSION "\n"); }
@@ -230,8 +237,8 @@ int runTarvik(int argc, char** argv) {
     case CommandLine::Version: std::fputs(versionText().toLocal8Bit().constData(), stdout); return 0;
     case CommandLine::UnknownOption:
       std::fprintf(stderr, "%s: %s\n%s\n", name.toLocal8Bit().constData(),
-                   uiText(11034, {line.unknownOption.toStdString()}).toLocal8Bit().constData(),
-                   uiText(11035, {name.toStdString()}).toLocal8Bit().constData());
+                   uiText(unknownOptionText, {line.unknownOption.toStdString()}).toLocal8Bit().constData(),
+                   uiText(tryHelpText, {name.toStdString()}).toLocal8Bit().constData());
       return 2;
     case CommandLine::Run: break;
   }
