@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/beside_calculator.h"
 #include "resources/gui/ui_text.h"
 
 namespace {
@@ -62,6 +63,10 @@ QRect helpPlacement(const QRect& calculator, const QSize& size, const QRect& ava
 }
 
 void HelpViewer::placeBeside(const QWidget* calculator) {
+  // Beside the calculator as every window there is, right first; where no side has room, as near
+  // to its right as fits.
+  static constexpr SidePlacement order[] = {{Side::Right, 0}, {Side::Left, 0}, {Side::Below, 0}, {Side::Above, 0}};
+  if (calculator && placeBesideCalculator(*this, *calculator, order)) return;
   const QScreen* screen = calculator ? calculator->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   // Framed as the calculator is, by the same window system.

@@ -1,13 +1,14 @@
 // The commands of the menu bar as the window carries them out, and the narrow side of the
 // window the menus see.
 #include <QApplication>
-#include <QWindow>
 
 #include "dialogs/gui/about_box.h"
 #include "dialogs/gui/cash_flow_editor.h"
 #include "dialogs/gui/register_editor.h"
 #include "dialogs/gui/state_file_dialogs.h"
 #include "finance/gui/schedule_window.h"
+#include "platform/beside_calculator.h"
+#include "platform/help_viewer.h"
 #include "platform/machine_facts.h"
 #include "resources/commands.h"
 #include "window/face_widget.h"
@@ -96,17 +97,8 @@ void MainWindow::saveStateFileAs() { ::saveStateFileAs(this, calc_); }
 
 void MainWindow::setAlwaysOnTop(bool on) {
   options().alwaysOnTop = on;
-  Qt::WindowFlags flags = windowFlags();
-  flags.setFlag(Qt::WindowStaysOnTopHint, on);
-  if (flags == windowFlags()) return;
-  if (QWindow* native = windowHandle()) {
-    // Told to the window system as it is: setWindowFlags would make a new native window (hidden,
-    // with another id than the one the conversion calculator was given).
-    overrideWindowFlags(flags);
-    native->setFlags(flags);
-  } else {
-    setWindowFlags(flags);
-  }
+  setStaysOnTop(*this, on);
+  if (menus_ && menus_->helpViewer()) setStaysOnTop(*menus_->helpViewer(), on);
 }
 
 void MainWindow::openSchedule() {

@@ -19,6 +19,7 @@
 #include "engine/calculator.h"
 #include "engine/machine_state.h"
 #include "platform/app_paths.h"
+#include "platform/beside_calculator.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
 #include "platform/key_click.h"
@@ -222,6 +223,8 @@ void Menus::showHelp(int context, int command) {
                                                           : contextAnchor(context);
   const WaitCursor wait;
   if (!viewer_) viewer_ = std::make_unique<HelpViewer>();
+  // Above other windows as the calculator is, so that it comes in front of it and its viewers.
+  setStaysOnTop(*viewer_, host_.options().alwaysOnTop);
   viewer_->open(path, anchor, &frame_);
 }
 

@@ -5,8 +5,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <vector>
 
 #include "dialogs/viewer_texts.h"
 #include "engine/calculator.h"
@@ -49,81 +47,8 @@ const Template& templateOf(ViewerKind k) {
 
 }  // namespace
 
-namespace {
-
-// The first free place from at, stepping along the side (down beside it, rightwards above or
-// below it) past the taken windows it meets; none once the window would leave the area.
-std::optional<QPoint> freePlace(QPoint at, bool down, const QRect& desk, const QSize& size,
-                                std::span<const QRect> taken) {
-  for (bool moved = true; moved;) {
-    moved = false;
-    const QRect r(at, size);
-    if (!desk.contains(r)) return std::nullopt;
-    for (const QRect& t : taken)
-      if (r.intersects(t)) {
-        if (down)
-          at.setY(t.y() + t.height());
-        else
-          at.setX(t.x() + t.width());
-        moved = true;
-        break;
-      }
-  }
-  return at;
-}
-
-}  // namespace
-
-std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size,
-                                      std::span<const QRect> taken) {
-  // Edges as the window system counts them: right and bottom lie just outside.
-  const int left = main.x(), top = main.y(), right = main.x() + main.width(), bottom = main.y() + main.height();
-  const int deskLeft = desk.x(), deskTop = desk.y(), deskRight = desk.x() + desk.width(),
-            deskBottom = desk.y() + desk.height();
-  const int w = size.width(), h = size.height();
-  std::optional<QPoint> first;
-  for (const SidePlacement& p : order) {
-    const int d = p.offset;
-    std::optional<QPoint> at;
-    switch (p.side) {
-      case Side::Right:
-        if (deskRight - right > w) at = QPoint(right + d, top);
-        break;
-      case Side::Left:
-        if (left - deskLeft > w) at = QPoint(left - w - d, top);
-        break;
-      case Side::Above:
-        if (deskTop + h < top) at = QPoint(left + d, top - h);
-        break;
-      case Side::Below:
-        if (deskBottom - bottom > h) at = QPoint(left + d, bottom);
-        break;
-    }
-    if (!at) continue;
-    if (taken.empty()) return at;
-    if (!first) first = at;
-    const bool beside = p.side == Side::Right || p.side == Side::Left;
-    if (const auto free = freePlace(*at, beside, desk, size, taken)) return free;
-  }
-  return first;
-}
-
 std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size) {
   return placementBeside(orderOf(kind), main, desk, size);
-}
-
-void placeBeside(QWidget& window, const QWidget& main, SideOrder order, bool avoidViewers) {
-  // The frame is the window system's: the window is framed as the calculator is.
-  const QRect mainFrame = main.frameGeometry(), mainClient = main.geometry();
-  const QSize outer =
-      window.size() + QSize(mainFrame.width() - mainClient.width(), mainFrame.height() - mainClient.height());
-  QScreen* screen = main.screen();
-  if (!screen) return;
-  std::vector<QRect> taken;
-  if (avoidViewers)
-    for (const RegisterViewer* v : main.findChildren<RegisterViewer*>(Qt::FindDirectChildrenOnly))
-      if (v->isVisible()) taken.push_back(v->frameGeometry());
-  if (const auto at = placementBeside(order, mainFrame, screen->availableGeometry(), outer, taken)) window.move(*at);
 }
 
 RegisterViewer::RegisterViewer(ViewerKind kind, const Calculator& calc, QWidget* mainWindow)
@@ -181,7 +106,7 @@ void RegisterViewer::build() {
 }
 
 void RegisterViewer::place() {
-  if (mainWindow_) placeBeside(*this, *mainWindow_, orderOf(kind_));
+  if (mainWindow_) placeBesideCalculator(*this, *mainWindow_, orderOf(kind_));
 }
 
 QLabel* RegisterViewer::field(int control) const {

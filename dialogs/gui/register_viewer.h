@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QEvent>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <array>
 #include <functional>
-#include <optional>
-#include <span>
 
+#include "platform/beside_calculator.h"
 #include "widgets/dialog_background.h"
 
 class Calculator;
@@ -31,27 +27,8 @@ void handleViewerCommand(const ViewerCommandEvent& command, QDialog& window, QWi
 
 enum class ViewerKind { Stack, Financial, Statistics };
 
-// A side of the calculator a window may open on, offset pixels along it; the four sides in the
-// order a window tries them.
-enum class Side { Right, Left, Above, Below };
-struct SidePlacement {
-  Side side;
-  int offset;
-};
-using SideOrder = std::span<const SidePlacement, 4>;
-
-// Where a window of that outer size opens beside the main window's frame: the first placement of
-// its order whose test passes within the desktop's available area; none when no test passes.
-// Windows already open there (taken) are stepped past along the side while the area allows; when
-// no side has a free place, the first placement that passes stands.
-std::optional<QPoint> placementBeside(SideOrder order, const QRect& main, const QRect& desk, const QSize& size,
-                                      std::span<const QRect> taken = {});
-// The same for each viewer, by the order of its kind.
+// Where each viewer opens (placementBeside by the order of its kind), nothing else open.
 std::optional<QPoint> viewerPlacement(ViewerKind kind, const QRect& main, const QRect& desk, const QSize& size);
-// Moves window beside main by placementBeside, clear of the visible viewers when it can be; it
-// stays where it is when no test passes.
-void placeBeside(QWidget& window, const QWidget& main, SideOrder order, bool avoidViewers = false);
-
 // One of the three modeless windows that show registers beside the keypad. It reads the
 // calculator and changes nothing; it shows the registers again when the main window posts
 // the refresh after a key.

@@ -133,7 +133,7 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
   adjustSize();
   view_->follow();
   // Beside the calculator, clear of the viewers already open there.
-  if (mainWindow_) placeBeside(*this, *mainWindow_, tapePlacementOrder(), true);
+  if (mainWindow_) placeBesideCalculator(*this, *mainWindow_, tapePlacementOrder());
   // The focus goes back to the calculator once the window is open, as from the viewers.
   QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
 }

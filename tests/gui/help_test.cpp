@@ -14,9 +14,11 @@
 #include "platform/app_paths.h"
 #include "platform/help_file.h"
 #include "platform/help_viewer.h"
+#include "resources/commands.h"
 #include "resources/strings.h"
 #include "window/caption_label.h"
 #include "window/menus.h"
+#include "window/viewer_windows.h"
 
 namespace {
 
@@ -200,6 +202,50 @@ class HelpTest : public QObject {
     v->move(40, 60);
     gui_test::type(*c.w, Qt::Key_F1);
     QCOMPARE(v->pos(), QPoint(40, 60));
+  }
+
+  // The help and the viewers beside the calculator keep clear of each other, whichever opens first.
+  void helpAndViewersNeverCoverEachOther_data() {
+    QTest::addColumn<bool>("helpFirst");
+    QTest::newRow("help, then stack") << true;
+    QTest::newRow("stack, then help") << false;
+  }
+  void helpAndViewersNeverCoverEachOther() {
+    QFETCH(bool, helpFirst);
+    Calc c;
+    const QRect area = c.w->screen()->availableGeometry();
+    // Small, in a corner: the help has room on the right.
+    c.w->resize(220, 180);
+    c.w->move(area.topLeft());
+    QTRY_COMPARE(c.w->size(), QSize(220, 180));
+    auto openStack = [&c] {
+      c.w->viewers().toggle(command::showStack);
+      return c.w->viewers().handle(command::showStack)->data();
+    };
+    QWidget* stack = helpFirst ? nullptr : openStack();
+    gui_test::type(*c.w, Qt::Key_F1);
+    if (helpFirst) stack = openStack();
+    HelpViewer* help = c.viewer();
+    QVERIFY(help && stack && QTest::qWaitForWindowExposed(stack) && QTest::qWaitForWindowExposed(help));
+    for (const QWidget* window : {static_cast<QWidget*>(help), stack}) {
+      QVERIFY(area.contains(window->frameGeometry()));
+      QVERIFY(!window->frameGeometry().intersects(c.w->frameGeometry()));
+    }
+    QVERIFY(!help->frameGeometry().intersects(stack->frameGeometry()));
+  }
+
+  // With "Sempre no Topo" the help stays above other windows as the calculator does, so that it
+  // comes in front of the calculator and its viewers; it follows the option.
+  void helpStaysOnTopWithTheCalculator() {
+    Calc c;
+    c.w->menus()->action(command::alwaysOnTop)->trigger();
+    QVERIFY(c.w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    gui_test::type(*c.w, Qt::Key_F1);
+    QVERIFY(c.viewer() && c.viewer()->isVisible());
+    QVERIFY(c.viewer()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    c.w->menus()->action(command::alwaysOnTop)->trigger();
+    QVERIFY(!c.viewer()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(c.viewer()->isVisible());
   }
 
   // F1 opens the index; without a help file F1 and Shift+F1 do nothing at all.

@@ -7,6 +7,8 @@
 #include "dialogs/gui/register_viewer.h"
 #include "dialogs/viewer_texts.h"
 #include "gui_fixture.h"
+#include "resources/commands.h"
+#include "window/viewer_windows.h"
 
 using gui_test::displayText;
 
@@ -192,6 +194,41 @@ class RegisterViewerTest : public QObject {
     QTRY_VERIFY(stack->isVisible() && stat->isVisible());
     w.reset();
     QVERIFY(!QApplication::topLevelWidgets().contains(stack));
+  }
+
+  // Windows opened beside the calculator one after the other never cover each other, nor the
+  // calculator, while the screen has room: each steps past those already there.
+  void windowsBesideNeverCoverEachOther_data() {
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<bool>("atLeftEdge");  // else in the middle of the screen
+    const QList<int> tapeAndStack{command::showTape, command::showStack};
+    // No room on the left: both take the right.
+    QTest::newRow("tape, then stack, at the left edge") << tapeAndStack << true;
+    QTest::newRow("stack, then tape, at the left edge") << QList<int>{command::showStack, command::showTape} << true;
+    QTest::newRow("statistics, then financial") << QList<int>{command::showStatistics, command::showFinancial} << false;
+    QTest::newRow("all four") << QList<int>{command::showTape, command::showStack, command::showFinancial,
+                                            command::showStatistics}
+                              << false;
+  }
+  void windowsBesideNeverCoverEachOther() {
+    QFETCH(QList<int>, ids);
+    QFETCH(bool, atLeftEdge);
+    auto w = gui_test::makeWindow(220, 150);
+    QVERIFY(w);
+    const QRect area = w->screen()->availableGeometry();
+    const QPoint middle = area.center() - QPoint(w->frameGeometry().width(), w->frameGeometry().height()) / 2;
+    w->move(atLeftEdge ? QPoint(area.left(), middle.y()) : middle);
+    QList<QWidget*> opened{w.get()};
+    for (const int id : ids) {
+      w->viewers().toggle(id);
+      QWidget* window = w->viewers().handle(id)->data();
+      QVERIFY(window && QTest::qWaitForWindowExposed(window));
+      QVERIFY2(area.contains(window->frameGeometry()), qPrintable(window->objectName()));
+      for (const QWidget* other : std::as_const(opened))
+        QVERIFY2(!window->frameGeometry().intersects(other->frameGeometry()),
+                 qPrintable(window->objectName() + " covers " + other->objectName()));
+      opened << window;
+    }
   }
 
   // Opening and closing a viewer a thousand times leaves nothing behind.
