@@ -1,6 +1,9 @@
 # Sourced by the tarvik-cli test scripts: $1 is tarvik-cli; a scratch folder removed at exit, and
 # check, which counts a failed command under its description.
 set -u
+# Its messages in the calculator's own language, whatever the locale of the one who runs the tests.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 cli=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

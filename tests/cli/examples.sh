@@ -64,7 +64,7 @@ while IFS= read -r line; do
   command=${command%"${command##*[! ]}"}
   run --help "${command#  }" "$expected"
   count=$((count + 1))
-done < <("$cli" --help | sed -n '/^Examples/,$p' | tail -n +2)
+done < <(LANGUAGE= LC_ALL=en_US.UTF-8 "$cli" --help | sed -n '/^Examples/,$p' | tail -n +2)
 check "--help has examples" [ "$count" -ge 5 ]
 
 echo "examples.sh: $failed failed"

@@ -7,9 +7,9 @@ check "CR LF line ends" [ "$(printf '1 ENTER\r\n2 +\r\n' | "$cli")" = " 3.00" ]
 check "a byte-order mark" [ "$(printf '\xef\xbb\xbf1 ENTER 2 +\n' | "$cli")" = " 3.00" ]
 out=$(printf '1 ENTER 2 +\0 3\n' | "$cli" 2>&1)
 check "a zero byte exits 2" [ $? -eq 2 ]
-check "a zero byte is named" [ "$out" = "tarvik-cli: unknown token '+\x00'" ]
+check "a zero byte is named" [ "$out" = "tarvik-cli: tecla desconhecida '+\x00'" ]
 out=$(printf '1 \x1b[2J\n' | "$cli" 2>&1)
-check "a terminal escape is named, not sent" [ "$out" = "tarvik-cli: unknown token '\x1B[2J'" ]
+check "a terminal escape is named, not sent" [ "$out" = "tarvik-cli: tecla desconhecida '\x1B[2J'" ]
 
 echo "input.sh: $failed failed"
 [ "$failed" -eq 0 ]

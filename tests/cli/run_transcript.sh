@@ -3,6 +3,9 @@
 # line tarvik-cli must print (leading blanks count). Lines starting with # and blank lines are skipped.
 # A line "ARGS |? N" expects exit status N instead (output not compared).
 set -u
+# Its messages in the calculator's own language, whatever the locale of the one who runs the tests.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 cli=$1
 file=$2
 failed=0

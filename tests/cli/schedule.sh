@@ -48,7 +48,7 @@ check "no payments at a rate message" [ "$out" = "ERROR: Bad Annuity Data" ]
 # An export that does not reach its file is no success, nor is a display line that is lost.
 out=$("$cli" --schedule csv $loan 2>&1 >/dev/full)
 check "schedule to a full disk exits 1" [ $? -eq 1 ]
-check "schedule to a full disk says why" [ "$out" = "tarvik-cli: cannot write the output: No space left on device" ]
+check "schedule to a full disk says why" [ "$out" = "tarvik-cli: não foi possível gravar a saída: Disco Cheio" ]
 "$cli" $loan PMT >/dev/full 2>/dev/null
 check "display line to a full disk exits 1" [ $? -eq 1 ]
 

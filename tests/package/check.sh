@@ -28,7 +28,7 @@ case $what in
     cli=$1 page=$2
     text=$(sed 's/\\-/-/g' "$page")
     missing=0
-    for t in $("$cli" --help | awk '/^Tokens:/{on=1;next} /^  BS /{on=0} on' |
+    for t in $(LANGUAGE= LC_ALL=en_US.UTF-8 "$cli" --help | awk '/^Tokens:/{on=1;next} /^  BS /{on=0} on' |
                grep -E '^  (keys|f functions|g functions)|^                 [^a]' |
                sed -E 's/^  (keys|f functions|g functions)//; s/also:.*//'); do
       [ "$t" = ".." ] && continue
