@@ -13,7 +13,8 @@ constexpr int alwaysOnTop = 4001, keyClicks = 4002, conversionCalculator = 4003;
 // Help
 constexpr int helpIndex = 6001, helpMode = 6002, helpOnHelp = 6003, about = 6004;
 // Mostrar
-constexpr int schedule = 7001, showStatistics = 7002, showStack = 7003, showFinancial = 7004, showTape = 7005;
+constexpr int schedule = 7001, showStatistics = 7002, showStack = 7003, showFinancial = 7004, showTape = 7005,
+              showProgram = 7006;
 // PC keys of the accelerator table alone.
 constexpr int backspace = 4035, minimise = 4099;
 }  // namespace command

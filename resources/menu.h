@@ -47,6 +47,7 @@ inline constexpr MenuItem kShowItems[] = {
     {command::showFinancial, textId(37522)},
     {command::showStatistics, textId(37523)},
     {command::showTape, textId(32002)},
+    {command::showProgram, textId(36120)},
     {0, 0},
     {command::schedule, textId(37524)},
 };

@@ -16,6 +16,7 @@ enum class ChangeKind {
   undone,          // "&Desfazer" or "&Refazer"
   programRan,      // a running program went on (it may have stopped since)
   programStopped,  // a running program stopped from outside (a menu, a key)
+  programWindow,   // the program window chose the program line or opened a listing
 };
 
 // The windows that show the machine and follow every change: the viewers and the tape, the Edit

@@ -60,6 +60,8 @@ MainWindow::MainWindow() : calc_(*this) {
   connect(&programTimer_, &QTimer::timeout, this, &MainWindow::runProgramSlice);
   viewers_ = new ViewerWindows(calc_, *this);
   observeChanges(viewers_, [v = viewers_](ChangeKind) { v->refresh(); });
+  viewers_->stopProgram = [this] { stopProgram(); };
+  viewers_->changed = [this] { changed(ChangeKind::programWindow); };
 }
 
 MainWindow::~MainWindow() {

@@ -32,7 +32,8 @@ bool MainWindow::menuCommand(int id) {
     case command::showStatistics:
     case command::showStack:
     case command::showFinancial:
-    case command::showTape: return viewers_->toggle(id);
+    case command::showTape:
+    case command::showProgram: return viewers_->toggle(id);
     case command::alwaysOnTop: setAlwaysOnTop(!options().alwaysOnTop); return true;
     case command::keyClicks: options().keyClicks = !options().keyClicks; return true;
     case command::conversionCalculator:

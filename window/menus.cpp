@@ -40,9 +40,9 @@ constexpr int helpFileName = textId(11007);
 // The popups by their place in the menu bar.
 enum Popup { filePopup, editPopup, showPopup, optionsPopup, helpPopup };
 
-// The viewers and the tape: their items show whether their windows are open.
+// The viewers, the tape and the program: their items show whether their windows are open.
 constexpr int windowCommands[] = {command::showStack, command::showFinancial, command::showStatistics,
-                                  command::showTape};
+                                  command::showTape, command::showProgram};
 
 bool checkable(int id) {
   return std::ranges::find(windowCommands, id) != std::end(windowCommands) || id == command::alwaysOnTop ||

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "dialogs/gui/program_window.h"
 #include "dialogs/gui/register_viewer.h"
 #include "dialogs/gui/tape_window.h"
 #include "resources/commands.h"
@@ -15,6 +16,7 @@ QPointer<QWidget>* ViewerWindows::handle(int id) {
     case command::showFinancial: return &financial_;
     case command::showStatistics: return &statistics_;
     case command::showTape: return &tape_;
+    case command::showProgram: return &program_;
     default: return nullptr;
   }
 }
@@ -30,6 +32,15 @@ bool ViewerWindows::toggle(int id) {
   QWidget* window = nullptr;
   if (id == command::showTape) {
     window = new TapeWindow(calc_, &main_);
+  } else if (id == command::showProgram) {
+    auto* program = new ProgramWindow(calc_, &main_);
+    program->stopProgram = [this] {
+      if (stopProgram) stopProgram();
+    };
+    program->changed = [this] {
+      if (changed) changed();
+    };
+    window = program;
   } else {
     const ViewerKind kind = id == command::showStack       ? ViewerKind::Stack
                             : id == command::showFinancial ? ViewerKind::Financial
@@ -43,6 +54,7 @@ bool ViewerWindows::toggle(int id) {
 
 void ViewerWindows::refresh() {
   if (auto* tape = qobject_cast<TapeWindow*>(tape_.data())) tape->requestRefresh();
+  if (auto* program = qobject_cast<ProgramWindow*>(program_.data())) program->requestRefresh();
   if (refreshPosted_) return;
   refreshPosted_ = true;
   QMetaObject::invokeMethod(this, &ViewerWindows::refreshNow, Qt::QueuedConnection);
@@ -59,7 +71,7 @@ void ViewerWindows::refreshNow() {
 
 void ViewerWindows::followMinimised(bool minimised) {
   if (minimised) {
-    for (QWidget* v : {stack_.data(), statistics_.data(), financial_.data(), tape_.data()})
+    for (QWidget* v : {stack_.data(), statistics_.data(), financial_.data(), tape_.data(), program_.data()})
       if (v && v->isVisible()) {
         v->hide();
         hidden_.append(v);

@@ -4,17 +4,22 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class Calculator;
 
-// The modeless windows beside the keypad that show the machine: the three register viewers and
-// the paper tape. They follow every change, go out of sight with the minimised calculator and
+// The modeless windows beside the keypad that show the machine: the three register viewers, the
+// paper tape and the program's listing. They follow every change, go out of sight with the minimised calculator and
 // come back with it.
 class ViewerWindows : public QObject {
  public:
   ViewerWindows(Calculator& calc, QWidget& mainWindow);
 
-  // A viewer's or the tape's menu command: opens its window, or closes it when it is open. False
+  // What the program window asks of the calculator's window: a running program stopped, and the
+  // after-change path once it changed the machine.
+  std::function<void()> stopProgram, changed;
+
+  // A viewer's, the tape's or the program's menu command: opens its window, or closes it when it is open. False
   // for any other id.
   bool toggle(int id);
   // The handle of the window a command opens (nullptr for any other id); it empties itself when
@@ -33,7 +38,7 @@ class ViewerWindows : public QObject {
 
   Calculator& calc_;
   QWidget& main_;
-  QPointer<QWidget> stack_, statistics_, financial_, tape_;
+  QPointer<QWidget> stack_, statistics_, financial_, tape_, program_;
   // The windows hidden with the minimised calculator, shown again when it comes back.
   QList<QPointer<QWidget>> hidden_;
   bool refreshPosted_ = false;

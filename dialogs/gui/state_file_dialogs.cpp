@@ -61,6 +61,10 @@ QString stateFileFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
+QString chooseFileToOpen(QWidget* owner, const QStringList& filters) {
+  return chooseFile(owner, QFileDialog::AcceptOpen, filters);
+}
+
 bool openStateFile(QWidget* owner, Calculator& calc) {
   const QString path = chooseFile(owner, QFileDialog::AcceptOpen);
   return !path.isEmpty() && openStateFilePath(owner, calc, path);

@@ -126,8 +126,8 @@ void PrintCancelBox::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 // ---- the command ----
 
-void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
-                   char pointChar) {
+void printWithDialog(QWidget* window, const std::function<std::string()>& render, const QString& docName,
+                     const QString& failure) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, window);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -140,7 +140,7 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
   PrintLayout layout;
   {
     const WaitCursor wait;
-    text = renderSchedule(summary, table, ScheduleFormat::print, groupSep, pointChar);
+    text = render();
     layout = printLayout(printer, text);
   }
 
@@ -150,7 +150,7 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
     where = device + uiText(onText) + port;
   else if (!device.isEmpty() || !port.isEmpty())
     where = device.isEmpty() ? port : device;
-  printer.setDocName(uiText(documentText, {loadText(classNameText)}));
+  printer.setDocName(docName);
 
   window->setEnabled(false);
   PrintCancelBox box(window, where);
@@ -166,7 +166,14 @@ void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedu
   box.hide();
   if (!ok) {
     QApplication::beep();
-    QMessageBox message(QMessageBox::Warning, QString(), uiText(failedText), QMessageBox::Ok, window);
+    QMessageBox message(QMessageBox::Warning, QString(), failure, QMessageBox::Ok, window);
     message.exec();
   }
+}
+
+void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
+                   char pointChar) {
+  printWithDialog(
+      window, [&] { return renderSchedule(summary, table, ScheduleFormat::print, groupSep, pointChar); },
+      uiText(documentText, {loadText(classNameText)}), uiText(failedText));
 }

@@ -44,7 +44,12 @@ class PrintCancelBox : public TiledDialog {
   bool cancelled_ = false;
 };
 
-// The print command of the schedule window: the print dialog (no page range, no selection; a
-// PDF file works without any printer), then the schedule printed with the cancel box.
+// The print dialog (no page range, no selection; a PDF file works without any printer), then the
+// text that render gives printed with the cancel box as the document docName; failure is told
+// when the printer reports an error.
+void printWithDialog(QWidget* window, const std::function<std::string()>& render, const QString& docName,
+                     const QString& failure);
+
+// The print command of the schedule window: the schedule printed by printWithDialog.
 void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
                    char pointChar);
