@@ -92,3 +92,19 @@ std::string DisplayControl::annunciatorText() const {
   }
   return out;
 }
+
+std::string DisplayControl::spokenText() const {
+  const std::size_t first = displayText_.find_first_not_of(' ');
+  const std::size_t last = displayText_.find_last_not_of(' ');
+  std::string out = first == std::string::npos ? std::string() : displayText_.substr(first, last - first + 1);
+  if (exponentShown_) {
+    // As drawn, without the leading zeros: the field's sign, then the value with its own.
+    const std::string power = (exponentSign_ == '-' ? "-" : "") + std::to_string(exponentValue_);
+    out = formatText(textId(33000), {out, power});
+  }
+  for (int b = 0; b < 6; ++b) {
+    if (!(annunciatorFlags_ & (1 << b))) continue;
+    out = out.empty() ? std::string(annunciatorLabel(b)) : formatText(textId(33001), {out, annunciatorLabel(b)});
+  }
+  return out;
+}

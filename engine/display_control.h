@@ -34,6 +34,9 @@ class DisplayControl {
   std::string exponentField() const;
   // The texts of the lit annunciators in display order, separated by single spaces.
   std::string annunciatorText() const;
+  // All the display shows as one text for a screen reader: "1,5 E 6, BEGIN" (the text without the
+  // blank of a positive sign, the exponent after an "E", then each lit annunciator).
+  std::string spokenText() const;
 
   // Column of annunciator bit index 0..5 within an inner width r: [left, right).
   static void annunciatorColumn(int bitIndex, int r, int& left, int& right);

@@ -1,5 +1,6 @@
 #include "window/display_widget.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,24 +19,51 @@ DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, 
   setObjectName(QStringLiteral("display"));
   control_->create();
   text_ = QString::fromStdString(control_->text());
+  spoken_ = spokenText();
   installFaceAccessibility();
-  setAccessibleName(uiText(caption::spokenOf(controlId)));
+  setAccessibleDescription(uiText(caption::spokenOf(controlId)));
 }
 
 void DisplayWidget::repaintInside() { update(rect().adjusted(2, 2, -2, -2)); }
 
+static QEvent::Type announceEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+void DisplayWidget::announceLater() {
+  if (announcing_) return;
+  announcing_ = true;
+  QCoreApplication::postEvent(this, new QEvent(announceEvent()));
+}
+
+bool DisplayWidget::event(QEvent* e) {
+  if (e->type() != announceEvent()) return QWidget::event(e);
+  announcing_ = false;
+  const QString now = spokenText();
+  if (now != spoken_) {
+    const QString before = spoken_;
+    spoken_ = now;
+    ++changes_;
+    announceDisplayChange(this, before, now);
+  }
+  return true;
+}
+
 void DisplayWidget::setText(const std::string& text) {
   const QString shown = QString::fromStdString(control_->setText(text));
   if (shown == text_) return;
-  const QString before = text_;
   text_ = shown;
-  announceDisplayChange(this, before, text_);
+  announceLater();
   repaintInside();
 }
 
 long DisplayWidget::message(unsigned msg, long wParam, long lParam) {
   const long result = control_->message(msg, wParam, lParam);
-  if (msg != DM_GETMODES) repaintInside();
+  if (msg != DM_GETMODES) {
+    announceLater();
+    repaintInside();
+  }
   return result;
 }
 

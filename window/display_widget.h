@@ -25,6 +25,9 @@ class DisplayWidget : public QWidget {
   void setText(const std::string& text);
   long message(unsigned msg, long wParam, long lParam);
   QString text() const { return text_; }
+  // All the display shows, as a screen reader is told it ("1,5 E 6, BEGIN").
+  QString spokenText() const { return QString::fromStdString(control_->spokenText()); }
+  int changeCount() const { return changes_; }
   const DisplayControl& control() const { return *control_; }
 
   // The character height the fitting loop ends at for the current text (for tests).
@@ -34,11 +37,15 @@ class DisplayWidget : public QWidget {
   void clicked(int controlId);
 
  protected:
+  bool event(QEvent*) override;
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
 
  private:
   void repaintInside();
+  // One key sets the text, the exponent and the annunciators in turn: a reader is told once, when
+  // the calculator is done with them, what the display then shows.
+  void announceLater();
   QRect innerRect() const;
   // The fitting loop: the font for text and exponent field within the inner width. The result
   // is kept for the next paint of the same text, field, width and starting font.
@@ -53,6 +60,9 @@ class DisplayWidget : public QWidget {
   DisplayControl* control_;
   FaceResources* resources_;
   QString text_;
+  QString spoken_;  // what a reader was last told
+  bool announcing_ = false;
+  int changes_ = 0;
 
   // What the last fitting measured.
   struct Fit {

@@ -74,6 +74,8 @@ bool MainWindow::create() {
   face_->resources().faceRequested = QString::fromStdString(settings_.faces.faceRequested);
   face_->resources().symbolFace = QString::fromStdString(settings_.faces.symbolFace);
   setCentralWidget(face_);
+  // The calculator's focus rests on its display, so that a screen reader speaks what it shows.
+  setFocusProxy(face_->displayWindow());
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const int depth = screen->depth();
     face_->setScreen(depth >= 15 ? 32767 : (1 << depth), screen->geometry().width());

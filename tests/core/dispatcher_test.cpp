@@ -183,4 +183,28 @@ TEST_F(Dispatcher, LastKeyClassFollowsTheFinancialKeys) {
   EXPECT_EQ(s().lastKeyClass, 5);
 }
 
+// What a screen reader is given for the display: the text, the exponent field and every lit
+// annunciator in one text, as the face shows them together.
+struct SpokenCase {
+  const char* keys;
+  const char* spoken;
+};
+
+void PrintTo(const SpokenCase& c, std::ostream* os) { *os << c.keys; }
+
+class SpokenDisplay : public StackFixture, public ::testing::WithParamInterface<SpokenCase> {};
+
+TEST_P(SpokenDisplay, HoldsTextExponentAndAnnunciators) {
+  keys(GetParam().keys);
+  EXPECT_EQ(w.display().spokenText(), GetParam().spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpokenDisplay,
+    ::testing::Values(SpokenCase{"1 2 ENTER 3 +", "15.00"}, SpokenCase{"5 ENTER 0 /", "ERROR: Divisão por Zero"},
+                      SpokenCase{"1.5 EEX 6", "1.5 E 6"}, SpokenCase{"1.5 EEX 6 CHS", "1.5 E -6"},
+                      SpokenCase{"1.5 EEX 6 ENTER", "1,500,000.00"}, SpokenCase{"1.5 EEX 20 ENTER", "1.50 E 20"},
+                      SpokenCase{"2 CHS", "-2."}, SpokenCase{"BEG", "0.00, BEGIN"},
+                      SpokenCase{"BEG D.MY f", "0.00, f, BEGIN, D.MY"}, SpokenCase{"STO EEX g", "0.00, g, C"}));
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gui_fixture.h"
 #include "window/caption_label.h"
 #include "window/display_glyphs.h"
+#include "window/face_accessible.h"
 
 using gui_test::displayText;
 
@@ -129,22 +130,69 @@ class DisplayTest : public QObject {
     QCOMPARE(names.size(), count);
   }
 
-  void displayHasARoleAndAnnouncesItsValue() {
+  // What Orca relies on to speak the display: the display holds the calculator's focus, is a
+  // focusable read-only label named by all it shows, and its value (which a reader watches on the
+  // focused object) changes once for each new showing, after the calculator is done with the key.
+  void displaySpeaksEachNewShowingOnce_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("sum") << "12\r3+"
+                         << "15.00" << 5;
+    QTest::newRow("error") << "5\r0/"
+                           << "ERROR: Divis\u00E3o por Zero" << 4;
+    QTest::newRow("exponent") << "1.5e6"
+                              << "1.5 E 6" << 4;  // the point shows "1." again
+    QTest::newRow("annunciator") << "g7"
+                                 << "0.00, BEGIN" << 2;
+    QTest::newRow("nothing new") << "\b"
+                                 << "0.00" << 0;
+  }
+
+  void displaySpeaksEachNewShowingOnce() {
+    QFETCH(QString, keys);
+    QFETCH(QString, spoken);
+    QFETCH(int, changes);
     auto w = gui_test::makeWindow();
     QVERIFY(w);
     DisplayWidget* d = w->face()->displayWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(w->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), d);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d);
     QVERIFY(a);
     QCOMPARE(a->role(), QAccessible::StaticText);
-    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("visor"));
-    w->showText(" 12.50");
-    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("12.50"));
-    QVERIFY(a->state().readOnly);
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("visor"));
+    QVERIFY(a->state().readOnly && a->state().focusable && a->state().focused);
+    QVERIFY(a->valueInterface() && a->textInterface());
+
+    static QList<QAccessible::Event> seen;
+    seen.clear();
+    setAccessibleEventSink([](QAccessibleEvent* e) {
+      if (e->object() && e->object()->objectName() == QLatin1String("display")) seen.append(e->type());
+    });
+    QCoreApplication::sendPostedEvents(d);
+    seen.clear();
+    const QVariant before = a->valueInterface()->currentValue();
+    for (QChar c : keys) {
+      const Qt::Key k = c == QLatin1Char('\r')   ? Qt::Key_Return
+                        : c == QLatin1Char('\b') ? Qt::Key_Backspace
+                                                 : static_cast<Qt::Key>(c.toUpper().unicode());
+      gui_test::type(*w, k, Qt::NoModifier, c == QLatin1Char('\r') || c == QLatin1Char('\b') ? QString() : QString(c));
+      QCoreApplication::sendPostedEvents(d);
+    }
+    setAccessibleEventSink(nullptr);
+    QCOMPARE(a->text(QAccessible::Name), spoken);
+    QCOMPARE(a->text(QAccessible::Value), spoken);
     QAccessibleTextInterface* t = a->textInterface();
-    QVERIFY(t);
-    QCOMPARE(t->text(0, t->characterCount()), QStringLiteral("12.50"));
-    w->showText("ERROR: Divis\u00E3o por Zero");
-    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("ERROR: Divis\u00E3o por Zero"));
+    QCOMPARE(t->text(0, t->characterCount()), spoken);
+    // One value change for each key that changed the display, none for one that did not; no
+    // other event stands in for it.
+    QCOMPARE(static_cast<int>(seen.count(QAccessible::ValueChanged)), changes);
+    QCOMPARE(a->valueInterface()->currentValue().toInt(), before.toInt() + changes);
+    QCOMPARE(static_cast<int>(seen.count(QAccessible::NameChanged)), changes);
+    QCOMPARE(static_cast<int>(seen.count(QAccessible::TextUpdated)), changes);
   }
 
   // The display draws a picture once for each look and copies it after that: after every change
