@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int graphTemplate = 7;
-constexpr int periodText = 25000, balanceText = 25005, interestText = 25002, principalText = 25001;
+// The graph's own texts, in the user's language (the schedule's headings stay those of its copies).
+constexpr int periodText = 37700, balanceText = 37701, interestText = 37702, principalText = 37703;
 constexpr int unitsPerPanel = 1000;
 const QColor balanceBlue(0, 0, 180), gridGrey(123, 123, 123);
 
