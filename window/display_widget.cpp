@@ -8,7 +8,6 @@
 
 #include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
-#include "window/face_accessible.h"
 #include "window/face_resources.h"
 
 static_assert(hasText(caption::spokenOf(DisplayWidget::controlId)), "the display has its accessible name");
@@ -20,7 +19,6 @@ DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, 
   control_->create();
   text_ = QString::fromStdString(control_->text());
   spoken_ = spokenText();
-  installFaceAccessibility();
   setAccessibleDescription(uiText(caption::spokenOf(controlId)));
 }
 
@@ -45,7 +43,7 @@ bool DisplayWidget::event(QEvent* e) {
     const QString before = spoken_;
     spoken_ = now;
     ++changes_;
-    announceDisplayChange(this, before, now);
+    emit spokenChanged(before, now);
   }
   return true;
 }

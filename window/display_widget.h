@@ -35,6 +35,8 @@ class DisplayWidget : public QWidget {
 
  signals:
   void clicked(int controlId);
+  // What a screen reader is told changed (once after a key): the face tells the reader.
+  void spokenChanged(const QString& before, const QString& now);
 
  protected:
   bool event(QEvent*) override;

@@ -8,6 +8,7 @@
 #include "resources/gui/ui_text.h"
 #include "window/caption_label.h"
 #include "window/display_widget.h"
+#include "window/face_accessible.h"
 #include "window/key_button.h"
 
 namespace {
@@ -43,8 +44,11 @@ void paintFaceFrame(QPainter& p, const QBrush& faceBrush, int W, int H) {
 FaceWidget::FaceWidget(DisplayControl& display, QWidget* parent) : QWidget(parent), resources_(*this) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setObjectName(QStringLiteral("face"));
+  installFaceAccessibility();
   display_ = new DisplayWidget(display, resources_, this);
   connect(display_, &DisplayWidget::clicked, this, &FaceWidget::helpClicked);
+  connect(display_, &DisplayWidget::spokenChanged, this,
+          [d = display_](const QString& before, const QString& now) { announceDisplayChange(d, before, now); });
 
   groups_[0] = addLabel(caption::bond);
   groups_[2] = addLabel(caption::depreciation);
