@@ -3,7 +3,8 @@
 # <b class="ex-shows">RESULT</b> after it is keyed through tarvik-cli on a fresh calculator, and the
 # display must read RESULT. The keys are written as the face's captions (f CLEAR FIN, g 12×, ÷, and
 # X&lt;-&gt;Y, the HTML of X<->Y)
-# and the result in Brazilian conventions (-3.201,59), as the help shows them to its readers.
+# and the result in the conventions of the help's language (<html lang="...">): Brazilian
+# (-3.201,59) for the Portuguese help, point decimals and comma thousands (-3,201.59) for English.
 set -euo pipefail
 cli="$1"
 help="$2"
@@ -17,14 +18,18 @@ tokens() {
 }
 
 # The display as tarvik-cli prints it (its conventions are point and comma) in the help's.
-brazilian() { sed -e 's/^ *//; s/  .*//' -e 's/,/#/g; s/\./,/g; s/#/./g' <<<"$1"; }
+if grep -q '<html lang="pt' "$help"; then
+  conventions() { sed -e 's/^ *//; s/  .*//' -e 's/,/#/g; s/\./,/g; s/#/./g' <<<"$1"; }
+else
+  conventions() { sed -e 's/^ *//; s/  .*//' <<<"$1"; }
+fi
 
 checked=0 failed=0
 # One example a line: KEYS<TAB>RESULT.
 while IFS=$'\t' read -r keys result; do
   [ -n "$keys" ] || continue
   read -r -a args <<<"$(tokens "$keys")"
-  shown=$(brazilian "$("$cli" "${args[@]}")")
+  shown=$(conventions "$("$cli" "${args[@]}")")
   checked=$((checked + 1))
   if [ "$shown" != "$result" ]; then
     echo "help example '$keys' shows '$shown', the help says '$result'" >&2
