@@ -145,7 +145,15 @@ Menus::Menus(QMainWindow& frame, QWidget* face, MenuHost& host)
 Menus::~Menus() = default;
 
 QAction* Menus::addItem(QMenu* menu, int id, int text) {
-  QAction* a = menu->addAction(uiText(text));
+  // The shortcut after the tab is the action's shortcut, not part of its name: a screen reader
+  // reads the name and the shortcut apart. It could act only in its open menu, which takes the key
+  // as a key press instead (the calculator's own keys do the work; F1 asks for help on the item).
+  const QStringList parts = uiText(text).split(QLatin1Char('\t'));
+  QAction* a = menu->addAction(parts.front());
+  if (parts.size() > 1) {
+    a->setShortcut(QKeySequence(parts.back(), QKeySequence::PortableText));
+    a->setShortcutContext(Qt::WidgetShortcut);
+  }
   a->setData(id);
   a->setCheckable(checkable(id));
   connect(a, &QAction::triggered, this, [this, id] { host_.menuItemChosen(id); });
@@ -243,6 +251,15 @@ void Menus::closeHelp() {
 }
 
 bool Menus::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // An item's own shortcut stays a key press in its open menu.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (!menu || !std::ranges::any_of(menu->actions(), [&](QAction* a) { return a->shortcut() == pressed; }))
+      return QObject::eventFilter(watched, event);
+    event->accept();
+    return true;
+  }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
     return QObject::eventFilter(watched, event);
   // The menus close, and the item highlighted (or the last one that was) comes as a command

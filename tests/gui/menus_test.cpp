@@ -50,6 +50,12 @@ struct Calc {
   }
 };
 
+// An item's text as the table writes it: the name, then a tab and the shortcut if it has one.
+QString withShortcut(const QAction* a) {
+  const QString keys = a->shortcut().toString(QKeySequence::PortableText);
+  return keys.isEmpty() ? a->text() : a->text() + QLatin1Char('\t') + keys;
+}
+
 // Reads the modal dialog a command shows and closes it before the suite's guard against
 // unexpected dialogs sees it.
 struct ModalReader : QObject {
@@ -93,7 +99,7 @@ class MenusTest : public QObject {
         const MenuItem& item = kMainMenu[p].items[i];
         QCOMPARE(items[i]->isSeparator(), item.id == 0);
         if (item.id == 0) continue;
-        QCOMPARE(items[i]->text(), QString::fromStdString(loadText(item.text)));
+        QCOMPARE(withShortcut(items[i]), QString::fromStdString(loadText(item.text)));
         QCOMPARE(items[i], c.menus().action(item.id));
       }
     }
@@ -176,7 +182,7 @@ class MenusTest : public QObject {
     Calc c;
     QMenu* m = c.menus().contextMenu();
     QCOMPARE(m->actions().size(), 2);
-    QCOMPARE(m->actions()[0]->text(), QString::fromStdString(menuItemText(2001)));
+    QCOMPARE(withShortcut(m->actions()[0]), QString::fromStdString(menuItemText(2001)));
     for (const auto& [text, can] : {std::pair{"42", true}, std::pair{"abc", false}}) {
       QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
       QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5),
