@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <memory>
 
+#include "benchmarks/paint_counter.h"
 #include "window/display_widget.h"
 #include "window/face_widget.h"
 #include "window/main_window.h"
@@ -51,16 +52,6 @@ void paintNewText(benchmark::State& state) {
     d->render(&target);
   }
 }
-
-// Counts the display's paints.
-class PaintCounter : public QObject {
- public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  long paints = 0;
-};
 
 // A PC key typed into the calculator until the display shows it: the key handled, then the
 // event loop's next turn paints the display (and the keys' pressed looks).

@@ -22,7 +22,20 @@ DisplayWidget::DisplayWidget(DisplayControl& control, FaceResources& resources, 
   setAccessibleDescription(uiText(caption::spokenOf(controlId)));
 }
 
-void DisplayWidget::repaintInside() { update(rect().adjusted(2, 2, -2, -2)); }
+void DisplayWidget::repaintInside() {
+  if (held_) {
+    changedWhileHeld_ = true;
+    return;
+  }
+  update(rect().adjusted(2, 2, -2, -2));
+}
+
+void DisplayWidget::holdRepaints(bool on) {
+  held_ = on;
+  if (on || !changedWhileHeld_) return;
+  changedWhileHeld_ = false;
+  repaintInside();
+}
 
 static QEvent::Type announceEvent() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());

@@ -28,6 +28,8 @@ class DisplayWidget : public QWidget {
   // All the display shows, as a screen reader is told it ("1,5 E 6, BEGIN").
   QString spokenText() const { return QString::fromStdString(control_->spokenText()); }
   int changeCount() const { return changes_; }
+  // While held (a program runs), changes repaint nothing; the release repaints once if any came.
+  void holdRepaints(bool on);
   const DisplayControl& control() const { return *control_; }
 
   // The character height the fitting loop ends at for the current text (for tests).
@@ -65,6 +67,7 @@ class DisplayWidget : public QWidget {
   QString spoken_;  // what a reader was last told
   bool announcing_ = false;
   int changes_ = 0;
+  bool held_ = false, changedWhileHeld_ = false;
 
   // What the last fitting measured.
   struct Fit {

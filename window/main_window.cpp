@@ -148,6 +148,7 @@ void MainWindow::pause(int milliseconds, bool pump) {
   // meanwhile runs on once the pause is over, as it would from the main loop.
   ++pumpedPauses_;
   programTimer_.stop();
+  holdDisplay(false);  // a key pressed meanwhile shows at once
   pauseWithEvents(milliseconds);
   --pumpedPauses_;
   updateProgramTimer();
@@ -204,7 +205,8 @@ void MainWindow::pressKey(KeyButton*, KeyCode code) {
   }
   playClick();
   calc_.dispatchKey(code);
-  changed(ChangeKind::key);
+  // A running program's keys are one change, its run: shown once a frame and at its stop.
+  if (!(inSlice_ && calc_.state().keySource == source::program)) changed(ChangeKind::key);
 }
 
 void MainWindow::command(int id, KeyButton* keyWindow, bool fromKeyboard) {
@@ -320,17 +322,43 @@ void MainWindow::pasteX() {
 
 // ---- a running program ----
 
+namespace {
+// A slice leaves the event loop a turn every few milliseconds, so that a key stops the program
+// at once and the window paints; a frame is as often as a screen shows a new picture.
+constexpr qint64 sliceNs = 4'000'000, frameNs = 16'000'000;
+}  // namespace
+
 void MainWindow::updateProgramTimer() {
   const bool running = calc_.state().runState == run::running && pumpedPauses_ == 0;
-  if (running && !programTimer_.isActive())
+  if (running && !programTimer_.isActive()) {
     programTimer_.start();
-  else if (!running && programTimer_.isActive())
+  } else if (!running && programTimer_.isActive()) {
     programTimer_.stop();
+  }
+  if (!running) holdDisplay(false);
+}
+
+void MainWindow::holdDisplay(bool on) {
+  if (face_) face_->displayWindow()->holdRepaints(on);
 }
 
 void MainWindow::runProgramSlice() {
-  if (calc_.state().runState == run::running) runLoop(calc_);
+  QElapsedTimer slice;
+  slice.start();
+  holdDisplay(true);
+  inSlice_ = true;
+  // runLoop returns at every go-to and test: the clock is read every few of them.
+  for (int turn = 1; calc_.state().runState == run::running && pumpedPauses_ == 0; ++turn) {
+    runLoop(calc_);
+    if (turn % 4 == 0 && slice.nsecsElapsed() >= sliceNs) break;
+  }
+  inSlice_ = false;
+  const bool running = calc_.state().runState == run::running;
+  if (running && lastFrame_.isValid() && lastFrame_.nsecsElapsed() < frameNs) return;
+  lastFrame_.start();
+  holdDisplay(false);
   changed(ChangeKind::programRan);
+  if (calc_.state().runState == run::running && pumpedPauses_ == 0) holdDisplay(true);
 }
 
 // ---- separators ----

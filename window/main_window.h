@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -145,9 +146,13 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   void pasteX();
   // An editor's OK changed the state that was before: one change, marked on the tape.
   void editorAccepted(const MachineState& before);
-  // Runs the zero-time timer exactly while a program runs and no pause handles events.
+  // Runs the zero-time timer exactly while a program runs and no pause handles events; the
+  // display repaints at once whenever it does not run.
   void updateProgramTimer();
+  // Runs the program for a few milliseconds; once a frame, and at its stop, the display and
+  // the after-change path show where it stands.
   void runProgramSlice();
+  void holdDisplay(bool on);
   void freeDrawingObjects();
   // The largest size: twice the virtual desktop, kept up to date as screens come and go.
   void boundSizeToScreens();
@@ -167,6 +172,8 @@ class MainWindow : public QMainWindow, public CalcWindow, public MenuHost {
   std::function<void()> saveSettingsAndState_;
   HelpModeCursor helpCursor_;
   QTimer programTimer_;
+  QElapsedTimer lastFrame_;  // when a running program was last shown
+  bool inSlice_ = false;     // the keys pressed now are a running program's
   int pumpedPauses_ = 0;
   bool flushPosted_ = false;  // a turn of the event loop will draw what the display is owed
   bool destroyed_ = false;

@@ -18,15 +18,6 @@ QRect darkBox(const QImage& img, const QRect& within) {
   return box;
 }
 
-// Counts the paints of every widget by name.
-struct PaintCounter : QObject {
-  QMap<QString, int> paints;
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints[o->objectName()];
-    return false;
-  }
-};
-
 QImage picture(QWidget* w) {
   QImage img(w->size(), QImage::Format_RGB32);
   w->render(&img);
@@ -173,7 +164,7 @@ class FaceDrawingTest : public QObject {
     auto w = gui_test::makeWindow(640, 480);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    PaintCounter counter;
+    gui_test::PaintCounter counter;
     qApp->installEventFilter(&counter);
     gui_test::click(*w, 37);
     QTRY_VERIFY(counter.paints.contains(QStringLiteral("display")));

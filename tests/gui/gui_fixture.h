@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStandardPaths>
@@ -60,6 +61,15 @@ class ModalDialogGuard : public QObject {
         QTest::qFail(what.constData(), __FILE__, __LINE__);
       }
     }
+    return false;
+  }
+};
+
+// Counts the paints of every widget it watches, by name.
+struct PaintCounter : QObject {
+  QMap<QString, int> paints;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints[o->objectName()];
     return false;
   }
 };

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "dialogs/gui/register_viewer.h"
+#include "engine/headless_window.h"
 #include "engine/programs.h"
 #include "gui_fixture.h"
 #include "platform/key_click.h"
@@ -69,7 +70,9 @@ class KeyDisplayTest : public QObject {
     QTest::mouseRelease(sst, Qt::LeftButton);
   }
 
-  // A program runs from the event loop, and any key of the user stops it without acting.
+  // A program runs from the event loop, and any key of the user stops it without acting. While
+  // it runs the display is painted with where it stands once a frame, not at each of its keys;
+  // once stopped it shows X.
   void programStoppedByUserKey() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
@@ -78,15 +81,27 @@ class KeyDisplayTest : public QObject {
     s.program[2] = 40;                          // +
     s.program[3] = (43 << 16) | (33 << 8) | 1;  // g GTO 01
     click(*w, 47);                              // 0
+    long changes = 0;
+    w->observeChanges(w.get(), [&](ChangeKind) { ++changes; });
+    DisplayWidget* display = w->face()->displayWindow();
+    gui_test::PaintCounter counter;
+    display->installEventFilter(&counter);
     click(*w, key::runStop);
     QCOMPARE(s.runState, run::running);
-    QTRY_VERIFY(s.stackX > 20);  // the event loop feeds it
-    click(*w, 39);               // the user's 3 only stops it
+    // The event loop feeds it, and the window paints meanwhile.
+    QVERIFY(QTest::qWaitFor([&] { return counter.paints[display->objectName()] >= 3 && s.stackX > 20000; }, 20000));
+    QVERIFY2(display->text() != QStringLiteral(" 0."), qPrintable(display->text()));
+    // Two keys a turn of the loop, far fewer changes: the run's frames.
+    QVERIFY2(changes * 100 < s.stackX, qPrintable(QString::number(changes)));
+    click(*w, 39);  // the user's 3 only stops it
     QCOMPARE(s.runState, run::stopped);
     const Real stoppedAt = s.stackX;
     QTest::qWait(20);
     QCOMPARE(s.stackX, stoppedAt);  // nothing runs once stopped
-    QVERIFY(displayText(*w) != QStringLiteral("3"));
+    HeadlessWindow reference;
+    reference.state().stackX = stoppedAt;
+    reference.calculator().showX();
+    QCOMPARE(display->text(), QString::fromStdString(reference.displayLine()));
   }
 
   // A character no accelerator takes stops a running program too.
