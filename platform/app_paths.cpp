@@ -42,3 +42,10 @@ QString locateHelpFile(const QString& programDir) {
     }
   return {};
 }
+
+QString locateExamplePrograms(const QString& programDir) {
+  for (const QString& path :
+       {programDir + QStringLiteral("programs"), programDir + QStringLiteral("../share/tarvik/programs")})
+    if (QFileInfo(path).isDir()) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  return {};
+}

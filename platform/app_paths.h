@@ -14,3 +14,6 @@ QString programDirectory();
 // The help file beside the executable (the build tree), else in ../share/tarvik (installed);
 // empty when neither exists.
 QString locateHelpFile(const QString& programDir);
+// The folder of the example programs: programs/ beside the executable (the build tree), else
+// ../share/tarvik/programs (installed); empty when neither exists.
+QString locateExamplePrograms(const QString& programDir);

@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/gui/register_viewer.h"
 #include "dialogs/gui/state_file_dialogs.h"
@@ -17,6 +19,7 @@
 #include "engine/calculator.h"
 #include "engine/program_listing.h"
 #include "finance/gui/schedule_print.h"
+#include "platform/app_paths.h"
 #include "platform/message_box.h"
 #include "resources/gui/ui_text.h"
 #include "storage/program_file.h"
@@ -118,7 +121,13 @@ ProgramWindow::ProgramWindow(Calculator& calc, QWidget* mainWindow)
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-  table_->resizeColumnsToContents();
+  // Wide enough for any line's number and codes, whatever program the window shows first.
+  const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 8;
+  for (auto [column, widest] :
+       {std::pair{numberColumn, QStringLiteral("00")}, {codesColumn, QStringLiteral("00, 00   00")}})
+    table_->setColumnWidth(column, std::max(table_->horizontalHeader()->sectionSizeHint(column),
+                                            table_->fontMetrics().horizontalAdvance(widest) + padding));
+  table_->setColumnWidth(keysColumn, table_->fontMetrics().horizontalAdvance(QStringLiteral("Rcl g 12 x    ")));
   table_->setMinimumSize(table_->horizontalHeader()->length() + table_->verticalScrollBar()->sizeHint().width() +
                              2 * table_->frameWidth() + table_->fontMetrics().horizontalAdvance(QStringLiteral("0000")),
                          table_->horizontalHeader()->sizeHint().height() +
@@ -207,7 +216,8 @@ void ProgramWindow::saveListing() {
 
 void ProgramWindow::openListing() {
   if (calc_.state().runState == run::running && stopProgram) stopProgram();
-  const QString path = chooseFileToOpen(this, listingFilters());
+  // The example programs are where a listing is first looked for.
+  const QString path = chooseFileToOpen(this, listingFilters(), locateExamplePrograms(programDirectory()));
   if (!path.isEmpty()) openListingPath(path);
 }
 

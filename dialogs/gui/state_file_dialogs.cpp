@@ -23,7 +23,7 @@ QWidget* messageOwner(QWidget* owner) {
 
 // The chosen file, or an empty text when the user cancelled. A save adds suffix to a bare name.
 QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const QStringList& filters = stateFileFilters(),
-                   const QString& suffix = QStringLiteral("FIN")) {
+                   const QString& suffix = QStringLiteral("FIN"), const QString& folder = {}) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -31,7 +31,7 @@ QString chooseFile(QWidget* owner, QFileDialog::AcceptMode mode, const QStringLi
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.constFirst());
-  dialog.setDirectory(stateFileFolder());
+  dialog.setDirectory(folder.isEmpty() ? stateFileFolder() : folder);
   if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
@@ -61,8 +61,8 @@ QString stateFileFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-QString chooseFileToOpen(QWidget* owner, const QStringList& filters) {
-  return chooseFile(owner, QFileDialog::AcceptOpen, filters);
+QString chooseFileToOpen(QWidget* owner, const QStringList& filters, const QString& folder) {
+  return chooseFile(owner, QFileDialog::AcceptOpen, filters, QString(), folder);
 }
 
 bool openStateFile(QWidget* owner, Calculator& calc) {

@@ -25,9 +25,9 @@ void saveStateFileAs(QWidget* owner, Calculator& calc);
 // added to a bare name, the file replaced whole, Retry while it fails); false when not saved.
 bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text);
 
-// The file dialog of "&Abrir" with these filters: the file chosen, or an empty text when the user
-// cancelled.
-QString chooseFileToOpen(QWidget* owner, const QStringList& filters);
+// The file dialog of "&Abrir" with these filters, starting in folder (empty: where "&Abrir" starts):
+// the file chosen, or an empty text when the user cancelled.
+QString chooseFileToOpen(QWidget* owner, const QStringList& filters, const QString& folder = {});
 
 // Writes until write succeeds or the user declines Retry, each failure told with shownName (the
 // message box belongs to the window that has the focus, else owner); false when not written.
