@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "resources/menu.h"
 #include "resources/strings.h"
+#include "resources/translations.h"
 
 namespace {
 
@@ -76,6 +79,45 @@ TEST(Language, TextsFollowTheLanguageChosen) {
   EXPECT_EQ(textLanguage(), "");
   EXPECT_EQ(loadText(10005), "Acesso negado");
   EXPECT_TRUE(setTextLanguage(""));
+}
+
+// The letter after a single "&", lower case (ASCII letters; others as they are), or 0.
+char accessKey(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = text[i + 1];
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  return 0;
+}
+
+// In every language each menu title and each item of a popup has an access key of its own, so
+// that Alt and a letter, then a letter, reach every command.
+TEST(Language, MenuAccessKeysDifferInEveryLanguage) {
+  std::vector<std::string> languages{""};
+  for (const Translation& t : translations()) languages.emplace_back(t.language);
+  for (const std::string& language : languages) {
+    const TextLanguageScope scope(language);
+    std::set<char> titles;
+    for (const MenuPopup& popup : kMainMenu) {
+      const std::string title = loadText(popup.title);
+      const char key = accessKey(title);
+      EXPECT_NE(key, 0) << language << ": " << title;
+      EXPECT_TRUE(titles.insert(key).second) << language << ": " << title << " repeats its letter";
+      std::set<char> items;
+      for (const MenuItem& item : popup.items) {
+        if (item.id == 0) continue;
+        const std::string text = loadText(item.text);
+        const char itemKey = accessKey(text);
+        EXPECT_NE(itemKey, 0) << language << ": " << text;
+        EXPECT_TRUE(items.insert(itemKey).second) << language << ": " << text << " repeats a letter of " << title;
+      }
+    }
+  }
 }
 
 }  // namespace
