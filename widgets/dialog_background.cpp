@@ -1,8 +1,12 @@
 #include "widgets/dialog_background.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "resources/gui/xpm_image.h"
@@ -72,11 +76,32 @@ TiledDialog::TiledDialog(QWidget* parent, Qt::WindowFlags flags) : TiledDialog(p
 TiledDialog::TiledDialog(QWidget* parent, Qt::WindowFlags flags, Ctl3dBinding& binding)
     : QDialog(parent, flags), ctl3d_(binding) {}
 
+// The tile is light grey whatever the desktop's colours: the texts drawn straight on it (labels,
+// group titles, check boxes) stay dark. Fields, lists and buttons paint their own backgrounds and
+// keep the desktop's colours. Only those texts get the colour: a palette of the dialog's own would
+// reach every button, be a new palette at each opening, and pile up the style's pictures kept by
+// palette.
+static void keepTextsOnTheTileDark(QWidget& dialog) {
+  static const QPalette onTile = [] {
+    QPalette p;
+    p.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    return p;
+  }();
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    const bool onTheTile = qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                           qobject_cast<QRadioButton*>(w);
+    if (onTheTile && !w->testAttribute(Qt::WA_SetPalette)) w->setPalette(onTile);
+  }
+}
+
 void TiledDialog::showEvent(QShowEvent* event) {
   if (!subclassed_) {
     subclassed_ = true;
     ctl3d_.ctl3dSubclassDialog(this, Ctl3dBinding::allControls);
   }
+  keepTextsOnTheTileDark(*this);
   QDialog::showEvent(event);
 }
 
