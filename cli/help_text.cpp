@@ -27,13 +27,14 @@ struct OptionHelp {
   bool file;
   const char* value;
   int text;
+  int more = 0;  // a second text that follows it (0: none)
 };
 constexpr OptionHelp kOptions[] = {
     {"--json", false, nullptr, textId(37644)},   {"--state", true, nullptr, textId(37645)},
     {"--program", true, nullptr, textId(37646)}, {"--save", true, nullptr, textId(37647)},
-    {"--max-steps", false, "N", textId(37648)},  {"--schedule", false, "F", textId(37649)},
-    {"--list", false, nullptr, textId(37650)},   {"--tape", false, nullptr, textId(37651)},
-    {"--help", false, nullptr, textId(37652)},
+    {"--max-steps", false, "N", textId(37648)},  {"--schedule", false, "F", textId(37649), textId(34043)},
+    {"--system", false, "S", textId(34042)},     {"--list", false, nullptr, textId(37650)},
+    {"--tape", false, nullptr, textId(37651)},   {"--help", false, nullptr, textId(37652)},
 };
 
 // An example as it runs in a shell, what it prints and a remark on it (0: none).
@@ -52,6 +53,7 @@ constexpr Example kExamples[] = {
     {"tarvik-cli --save loan.fin 12 n 1 i 1000 PV", " 1,000.00", textId(37666)},
     {"tarvik-cli --state loan.fin 0 FV PMT", "-88.85", 0},
     {"tarvik-cli --schedule csv 360 n 0.75 i 100000 PV 0 FV > loan.csv", nullptr, 0},
+    {"tarvik-cli --schedule sheet --system sac 360 n 0.75 i 100000 PV 0 FV > sac.csv", nullptr, 0},
     {"tarvik-cli --list P/R RCL 1 2 x P/R > double.txt", nullptr, 0},
     {"tarvik-cli --program double.txt 21 STO 1 R/S", " 42.00", textId(37667)},
 };
@@ -147,7 +149,7 @@ std::string helpText() {
   for (const OptionHelp& o : kOptions) {
     std::string label = o.option;
     if (o.file || o.value) label.append(" ").append(o.file ? loadText(text::fileName) : o.value);
-    out += wrapped(label, loadText(o.text));
+    out += wrapped(label, loadText(o.text) + (o.more ? "; " + loadText(o.more) : std::string()));
   }
   out.append("\n").append(paragraph(loadText(text::output))).append("\n");
   out += paragraph(loadText(text::exitStatus) + " " + loadText(text::exitStatusRest)) + "\n";

@@ -17,6 +17,7 @@
 #include "engine/key_table.h"
 #include "engine/key_tokens.h"
 #include "engine/tape_recorder.h"
+#include "finance/schedule_sheet.h"
 #include "finance/schedule_text.h"
 #include "resources/language.h"
 #include "resources/strings.h"
@@ -38,6 +39,7 @@ struct Options {
   std::string programPath;
   std::string savePath;
   std::string schedule;  // empty: the display line
+  std::optional<AmortisationSystem> system;
   long maxSteps = 100000;
   std::vector<std::string> tokens;
   bool keyArguments = false;  // keys were given as arguments (even blank ones): standard input is not read
@@ -111,8 +113,8 @@ bool parseArguments(int argc, char** argv, Options& o) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    const bool takesValue =
-        name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule" || name == "--program";
+    const bool takesValue = name == "--state" || name == "--save" || name == "--max-steps" || name == "--schedule" ||
+                            name == "--program" || name == "--system";
     if (!takesValue && name != "--json" && name != "--help" && name != "--tape" && name != "--list") {
       complain(textId(37610), {arg});
       return false;
@@ -133,11 +135,17 @@ bool parseArguments(int argc, char** argv, Options& o) {
       value = argv[++k];
     }
     if (name == "--schedule") {
-      if (value != "text" && value != "csv" && value != "print") {
+      if (value != "text" && value != "csv" && value != "print" && value != "sheet") {
         complain(textId(37613), {value});
         return false;
       }
       o.schedule = value;
+    } else if (name == "--system") {
+      o.system = systemOfWord(value);
+      if (!o.system) {
+        complain(textId(34040), {value});
+        return false;
+      }
     } else if (name == "--max-steps") {
       if (!parseCount(value, o.maxSteps)) {
         complain(textId(37614), {value});
@@ -150,6 +158,10 @@ bool parseArguments(int argc, char** argv, Options& o) {
       (name == "--state" ? o.statePath : name == "--program" ? o.programPath : o.savePath) = value;
     }
   }
+  if (o.system && o.schedule.empty()) {
+    complain(textId(34041));
+    return false;
+  }
   if ((o.tape || o.list) && int(o.tape) + int(o.list) + int(o.json) + int(!o.schedule.empty()) > 1) {
     complain(textId(37616));
     return false;
@@ -159,12 +171,16 @@ bool parseArguments(int argc, char** argv, Options& o) {
 
 // The schedule of the financial registers as the window would copy or print it; false with the
 // window's message in out when it cannot be made.
-bool scheduleOutput(const MachineState& s, const std::string& kind, std::string& out) {
+bool scheduleOutput(const MachineState& s, const std::string& kind, AmortisationSystem system, std::string& out) {
   Schedule table;
   try {
-    if (!computeSchedule(loanFromRegisters(s), table)) {
+    if (!computeSchedule(loanFromRegisters(s), table, system)) {
       out = inUserLanguage(scheduleRefusedText);
       return false;
+    }
+    if (kind == "sheet") {
+      out = renderScheduleSheet(table, SheetConventions{});
+      return true;
     }
     const ScheduleFormat format = kind == "csv"     ? ScheduleFormat::csv
                                   : kind == "print" ? ScheduleFormat::print
@@ -260,7 +276,8 @@ int main(int argc, char** argv) {
     std::fputc('\n', stdout);
   } else {
     std::string text;
-    if (scheduleOutput(window.calculator().state(), options.schedule, text))
+    if (scheduleOutput(window.calculator().state(), options.schedule,
+                       options.system.value_or(AmortisationSystem::price), text))
       std::fwrite(text.data(), 1, text.size(), stdout);
     else {
       tell(text);

@@ -13,11 +13,17 @@ constexpr Real negligible = 0.0001L;
 Real withoutDust(Real v) { return std::fabs(v) < negligible ? Real(0) : v; }
 }  // namespace
 
-bool computeSchedule(const Loan& loan, Schedule& out) {
+bool computeSchedule(const Loan& loan, Schedule& out, AmortisationSystem system) {
   out.rows.clear();
-  out.payment = out.totalPrincipal = out.totalInterest = 0;
+  out.payment = out.lastPayment = out.totalPrincipal = out.totalInterest = 0;
   out.loan = loan;
+  out.system = system;
   if (loan.n < 0 || loan.n > maxSchedulePayments) return false;
+  if (system != AmortisationSystem::price) {
+    out.rows.assign(static_cast<std::size_t>(loan.n) + 1, ScheduleRow{});
+    fillCentSchedule(system, out);
+    return true;
+  }
 
   const Real payment = solvePMT(loan.n, loan.i, loan.pv, loan.fv, loan.s, 0);
   out.payment = payment;
@@ -33,6 +39,7 @@ bool computeSchedule(const Loan& loan, Schedule& out) {
     principalSum += principal;
     interestSum += interest;
   }
+  if (loan.n > 0) out.lastPayment = out.rows.back().principal + out.rows.back().interest;
   out.totalPrincipal = checkResult(principalSum);
   out.totalInterest = checkResult(interestSum);
   return true;

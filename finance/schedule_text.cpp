@@ -16,6 +16,7 @@ constexpr int period = 25000, principal = 25001, interest = 25002, payment = 250
 constexpr int summaryLine = 7008, summaryCsv = 7009, headText1 = 7010, headText2 = 7011, headCsv1 = 7012,
               headCsv2 = 7013, rowText = 7014, rowCsv = 7015;
 constexpr int yearsAndMonths = 31000, refused = 31001, badData = 30005;
+constexpr int firstInstallment = 34007, lastInstallment = 34008, printedOn = 34030, loanFigures = 34031, fromTo = 34032;
 }  // namespace text
 
 // Widths of the exported columns: period, balance before, principal, interest, balance after.
@@ -66,6 +67,7 @@ std::string formatMoneyText(Real value, char groupSep, char pointChar) {
 ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char pointChar) {
   const Loan& loan = table.loan;
   ScheduleSummary s;
+  s.rows.resize(7);
   s.rows[0] = {"", loadText(text::monthly), loadText(text::annual)};
 
   std::string years = std::to_string(loan.n / 12);
@@ -80,23 +82,35 @@ ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char point
                formatMoneyText(checkResult(12 * table.payment), groupSep, pointChar)};
   s.rows[5] = {loadText(text::totalPrincipalLabel), formatMoneyText(table.totalPrincipal, groupSep, pointChar), ""};
   s.rows[6] = {loadText(text::totalInterestLabel), formatMoneyText(table.totalInterest, groupSep, pointChar), ""};
+  if (table.system == AmortisationSystem::sac) {
+    // Twelve times an installment that falls every period is no year's payment.
+    s.rows[4] = {loadText(text::firstInstallment), formatMoneyText(table.payment, groupSep, pointChar), ""};
+    s.rows.insert(s.rows.begin() + 5,
+                  {loadText(text::lastInstallment), formatMoneyText(table.lastPayment, groupSep, pointChar), ""});
+  }
   return s;
 }
 
 std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format, char groupSep,
                            char pointChar) {
+  RenderedSchedule r = renderSchedulePieces(summary, table, format, groupSep, pointChar);
+  r.summary.reserve(r.summary.size() + r.columnHead.size() + r.rows.size());
+  return r.summary.append(r.columnHead).append(r.rows);
+}
+
+RenderedSchedule renderSchedulePieces(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
+                                      char groupSep, char pointChar) {
   const bool csv = format == ScheduleFormat::csv;
   const char sep = format == ScheduleFormat::print ? ' ' : '\t';
-  std::string out;
-  // About 75 characters a line in the text, fewer in the CSV.
-  out.reserve(80 * (table.rows.size() + 12));
+  RenderedSchedule pieces;
+  std::string* out = &pieces.summary;
 
   const std::string lineFormat = loadText(csv ? text::summaryCsv : text::summaryLine);
   for (const auto& row : summary.rows) {
     if (csv)
-      appendf(out, lineFormat, row[0].c_str(), row[1].c_str(), row[2].c_str());
+      appendf(*out, lineFormat, row[0].c_str(), row[1].c_str(), row[2].c_str());
     else
-      appendf(out, lineFormat, padWidth(row[0], labelWidth), row[0].c_str(), sep, padWidth(row[1], valueWidth),
+      appendf(*out, lineFormat, padWidth(row[0], labelWidth), row[0].c_str(), sep, padWidth(row[1], valueWidth),
               row[1].c_str(), sep, padWidth(row[2], valueWidth), row[2].c_str());
   }
 
@@ -105,34 +119,55 @@ std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table
   const std::string head2[5] = {loadText(text::period), loadText(text::balance), loadText(text::payment),
                                 loadText(text::payment), loadText(text::balance)};
   const int widths[5] = {periodWidth, balanceWidth, partWidth, partWidth, balanceWidth};
+  out = &pieces.columnHead;
   for (int line = 0; line < 2; ++line) {
     const std::string* h = line == 0 ? head1 : head2;
     if (csv) {
-      appendf(out, loadText(line == 0 ? text::headCsv1 : text::headCsv2), h[0].c_str(), h[1].c_str(), h[2].c_str(),
+      appendf(*out, loadText(line == 0 ? text::headCsv1 : text::headCsv2), h[0].c_str(), h[1].c_str(), h[2].c_str(),
               h[3].c_str(), h[4].c_str());
     } else {
-      appendf(out, loadText(line == 0 ? text::headText1 : text::headText2), padWidth(h[0], widths[0]), h[0].c_str(),
+      appendf(*out, loadText(line == 0 ? text::headText1 : text::headText2), padWidth(h[0], widths[0]), h[0].c_str(),
               sep, padWidth(h[1], widths[1]), h[1].c_str(), sep, padWidth(h[2], widths[2]), h[2].c_str(), sep,
               padWidth(h[3], widths[3]), h[3].c_str(), sep, padWidth(h[4], widths[4]), h[4].c_str());
     }
   }
 
+  out = &pieces.rows;
+  // About 75 characters a line in the text, fewer in the CSV.
+  out->reserve(80 * table.rows.size());
   const std::string rowFormat = loadText(csv ? text::rowCsv : text::rowText);
   for (std::size_t k = 1; k < table.rows.size(); ++k) {
     const ScheduleRow& before = table.rows[k - 1];
     const ScheduleRow& row = table.rows[k];
     if (csv) {
-      appendf(out, rowFormat, static_cast<int>(k), before.balance, row.principal, row.interest, row.balance);
+      appendf(*out, rowFormat, static_cast<int>(k), before.balance, row.principal, row.interest, row.balance);
     } else {
       char period[16];
       std::snprintf(period, sizeof period, "%*i", periodWidth, static_cast<int>(k));
-      appendf(out, rowFormat, period, sep, formatMoneyField(before.balance, balanceWidth, groupSep, pointChar).c_str(),
+      appendf(*out, rowFormat, period, sep, formatMoneyField(before.balance, balanceWidth, groupSep, pointChar).c_str(),
               sep, formatMoneyField(row.principal, partWidth, groupSep, pointChar).c_str(), sep,
               formatMoneyField(row.interest, partWidth, groupSep, pointChar).c_str(), sep,
               formatMoneyField(row.balance, balanceWidth, groupSep, pointChar).c_str());
     }
   }
-  return out;
+  return pieces;
+}
+
+std::vector<std::string> schedulePageHead(const Schedule& table, const std::string& date, char groupSep,
+                                          char pointChar) {
+  auto money = [&](Real v) {
+    std::string t = formatMoneyText(v, groupSep, pointChar);
+    return t.starts_with(' ') ? t.substr(1) : t;
+  };
+  const Loan& loan = table.loan;
+  std::string rate = rateText(100 * loan.i, groupSep, pointChar);
+  if (rate.starts_with(' ')) rate.erase(0, 1);
+  const std::string payment = table.system == AmortisationSystem::sac
+                                  ? formatText(text::fromTo, {money(table.payment), money(table.lastPayment)})
+                                  : money(table.payment);
+  return {formatText(text::printedOn, {systemTitle(table.system), date}),
+          formatText(text::loanFigures, {groupThousands(std::to_string(loan.n), groupSep), rate, money(loan.pv),
+                                         payment, money(loan.fv)})};
 }
 
 ScheduleColumns scheduleColumns(int w) {

@@ -2,15 +2,16 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/real.h"
 #include "finance/schedule.h"
 
 // The schedule window's summary as shown: a head row ("", Mensal, Anual), then term, nominal and
-// effective rate, payment (each monthly and annual), total principal and total interest.
+// effective rate, payment (each monthly and annual), total principal and total interest. A SAC
+// schedule has no level payment: its first and its last installment stand in the payment's row.
 struct ScheduleSummary {
-  static constexpr int rowCount = 7;
-  std::array<std::array<std::string, 3>, rowCount> rows;
+  std::vector<std::array<std::string, 3>> rows;
 };
 
 ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char pointChar);
@@ -29,6 +30,17 @@ enum class ScheduleFormat { text, print, csv };
 // limit bounds its length).
 std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format, char groupSep,
                            char pointChar);
+// The same rendering in its three pieces: summary lines; the empty lines and the column head; rows.
+struct RenderedSchedule {
+  std::string summary, columnHead, rows;
+};
+RenderedSchedule renderSchedulePieces(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
+                                      char groupSep, char pointChar);
+
+// The lines that head each printed page: the system's name with the date of printing, and the
+// loan's n, i, PV, PMT (for SAC the first and the last installment) and FV.
+std::vector<std::string> schedulePageHead(const Schedule& table, const std::string& date, char groupSep,
+                                          char pointChar);
 
 // What the user is told when a schedule cannot be made: the table refused (too many payments),
 // or the fault that stopped the computation (a MathError's id).

@@ -55,5 +55,17 @@ check "display line to a full disk exits 1" [ $? -eq 1 ]
 "$cli" --schedule pdf $loan >/dev/null 2>&1
 check "unknown schedule kind is a usage error" [ $? -eq 2 ]
 
+# The systems: the summary and every rendering follow the system chosen; another word is a usage
+# error naming the choices (the rows themselves: schedule_sheet.py).
+check "sac: first and last installment" grep -q $'^Primeira prestação .*\t *-93.33\t *\r$' <("$cli" --schedule text --system sac $loan)
+check "sac: the last installment" grep -q $'^Última prestação  *-84.20  *\r$' <("$cli" --schedule print --system=sac $loan)
+check "rounded csv: the last row closes the loan" [ "$("$cli" --schedule csv --system rounded $loan | tail -n 1)" = '"12","87.96","-87.96","-0.88","0",' ]
+check "price is the default" cmp -s <("$cli" --schedule sheet $loan) <("$cli" --schedule sheet --system price $loan)
+out=$("$cli" --schedule sheet --system constant $loan 2>&1 >/dev/null)
+check "unknown system is a usage error" [ $? -eq 2 ]
+check "unknown system names the choices" grep -q "price, rounded .* sac, .* 'constant'" <<<"$out"
+"$cli" --system sac $loan >/dev/null 2>&1
+check "--system without --schedule is a usage error" [ $? -eq 2 ]
+
 echo "schedule.sh: $failed failed"
 [ "$failed" -eq 0 ]

@@ -147,7 +147,7 @@ TEST(ScheduleText, SummaryOfTheTwelvePaymentLoan) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(loan12(), t));
   const ScheduleSummary s = scheduleSummary(t, ',', '.');
-  const std::array<std::array<std::string, 3>, 7> want = {{
+  const std::vector<std::array<std::string, 3>> want = {
       {"", "Mensal", "Anual"},
       {"Prazo (n)", "12", "1"},
       {"Juro Nominal (i)", " 1.0000 %", " 12.0000 %"},
@@ -155,7 +155,7 @@ TEST(ScheduleText, SummaryOfTheTwelvePaymentLoan) {
       {"Pagamento", "-88.85", "-1,066.19"},
       {"Total do Principal", "-1,000.00", ""},
       {"Total de Juros", "-66.19", ""},
-  }};
+  };
   EXPECT_EQ(s.rows, want);
 }
 
