@@ -25,12 +25,13 @@ check "English program-stop message" \
   [ "$(LANG=en_US.UTF-8 "$cli" --max-steps 3 P/R 1 + GTO 01 P/R R/S 2>&1 >/dev/null)" = "tarvik-cli: a program ran more than 3 steps and was stopped" ]
 
 # The output: the same bytes in every language.
-for args in "5 ENTER 0 /" "--json 5 ENTER 0 /" "--tape 1 ENTER 0 / CLx" "--schedule text 12 n 1 i 1000 PV 0 FV" \
+for args in "5 ENTER 0 /" "--json 5 ENTER 0 /" "--tape 1 ENTER 0 / CLx" "--tape 5 ENTER 3 + UNDO REDO" "--schedule text 12 n 1 i 1000 PV 0 FV" \
             "--list P/R 1 + P/R" "7.042027 g DATE 0 +"; do
   read -r -a argv <<<"$args"
   check "the same output in English: $args" [ "$(under en_US.UTF-8 "${argv[@]}")" = "$(under C.UTF-8 "${argv[@]}")" ]
 done
 check "the display's error stays the calculator's" [ "$(under en_US.UTF-8 5 ENTER 0 /)" = "ERROR: Divisão por Zero" ]
+check "the tape's marks stay the calculator's" [ "$(under en_US.UTF-8 --tape 5 ENTER 3 + UNDO | tail -1)" = "            3.00  -- Desfeito --" ]
 
 echo "languages.sh: $failed failed"
 [ "$failed" -eq 0 ]
