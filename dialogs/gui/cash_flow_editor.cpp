@@ -1,5 +1,6 @@
 #include "dialogs/gui/cash_flow_editor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +69,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
       value->setGeometry(du.rect(valueLeft, top, 62, 12));
       value->reset(start.values[k]);
       name->setBuddy(value);
+      value->setAccessibleName(uiText(textId(33011), {name->text().toStdString()}));
       label(flows, text(timesText), du.rect(valueLeft + 63, top, 8, 12), Qt::AlignCenter);
       auto* count = new IntegerFieldEdit(false, flows);
       count->setObjectName(QStringLiteral("field%1").arg(400 + k));
@@ -84,6 +86,7 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
   lastGroup_->setObjectName(QStringLiteral("field421"));
   lastGroup_->setGeometry(du.rect(80, 12, 16, 12));
   lastGroup_->setValue(start.lastGroup);
+  lastGroup_->setAccessibleName(uiText(textId(33012)));
   label(registers, text(nText), du.rect(98, 12, 16, 12), Qt::AlignLeft);
   QLabel* rateName = label(registers, text(rateText), du.rect(6, 27, 60, 12), Qt::AlignLeft);
   auto* rate = new NumberFieldEdit(state_, rateFieldText, registers);
@@ -97,9 +100,12 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
   label(results, text(npvText), du.rect(6, 12, 20, 12), Qt::AlignLeft);
   npv_ = label(results, QString(), du.rect(28, 12, 80, 12), Qt::AlignLeft);
   npv_->setObjectName(QStringLiteral("result1001"));
+  // A reader reaches the results with Tab, and is taken there after Calcula.
+  npv_->setFocusPolicy(Qt::TabFocus);
   label(results, text(irrText), du.rect(6, 27, 20, 12), Qt::AlignLeft);
   irr_ = label(results, QString(), du.rect(28, 27, 80, 12), Qt::AlignLeft);
   irr_->setObjectName(QStringLiteral("result1000"));
+  irr_->setFocusPolicy(Qt::TabFocus);
 
   for (std::size_t b = 0; b < buttons_.size(); ++b) {
     auto* button = new QPushButton(text(buttonIds[b]), this);
@@ -156,10 +162,15 @@ void CashFlowEditor::applyEnablingRule() {
   }
 }
 
-void CashFlowEditor::clearResults() {
-  npv_->setText(QStringLiteral(" "));
-  irr_->setText(QStringLiteral(" "));
+void CashFlowEditor::showResults(const QString& npv, const QString& irr) {
+  npv_->setText(npv);
+  irr_->setText(irr);
+  // Named with their headings: "NPV: 1.234,56", "IRR: 10,00%".
+  npv_->setAccessibleName(text(npvText) + QLatin1Char(' ') + npv.trimmed());
+  irr_->setAccessibleName(text(irrText) + QLatin1Char(' ') + irr.trimmed());
 }
+
+void CashFlowEditor::clearResults() { showResults(QStringLiteral(" "), QStringLiteral(" ")); }
 
 CashFlowEdits CashFlowEditor::edits() const {
   CashFlowEdits e;
@@ -185,20 +196,23 @@ void CashFlowEditor::clearAll() {
 void CashFlowEditor::calculate() {
   trapped([this] {
     commitFocusedField(this);
+    // A screen reader speaks the object that has the focus: with one at work the focus goes to the
+    // results (before they are shown, as leaving a field clears them); without one the field
+    // being typed in keeps it.
+    if (QAccessible::isActive()) npv_->setFocus(Qt::OtherFocusReason);
     WaitCursor wait;
     const CashFlowEdits e = edits();
     CashFlowSeries series;
     if (expandCashFlowEdits(e, series) != 0) {
-      npv_->setText(fieldText(fieldErrorText()));
-      irr_->setText(fieldText(fieldErrorText()));
+      showResults(fieldText(fieldErrorText()), fieldText(fieldErrorText()));
       return;
     }
     const Real rate = e.values[CashFlowEdits::rateSlot] / 100;
     const Real npv = netPresentValue(rate, series.flows.data(), series.count);
     const Real irr = internalRateOfReturn(rate, series.flows.data(), series.count);
-    irr_->setText(irr <= solverFailure ? fieldText(fieldErrorText())
-                                       : fieldText(displayFieldText(state_, irr * 100) + '%'));
-    npv_->setText(fieldText(displayFieldText(state_, npv)));
+    showResults(fieldText(displayFieldText(state_, npv)), irr <= solverFailure
+                                                              ? fieldText(fieldErrorText())
+                                                              : fieldText(displayFieldText(state_, irr * 100) + '%'));
   });
 }
 

@@ -48,6 +48,7 @@ class CashFlowEditor : public TiledDialog {
  private:
   void applyEnablingRule();
   void clearResults();
+  void showResults(const QString& npv, const QString& irr);
   // The dialog's copy as it stands, for the computations and OK.
   CashFlowEdits edits() const;
   // Runs a command under the math-error trap: a fault or a math-library error abandons it with

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "resources/gui/ui_text.h"
 #include "widgets/dialog_units.h"
 #include "widgets/editor_fields.h"
 
@@ -33,6 +34,8 @@ RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
       field->setObjectName(QStringLiteral("field%1").arg(firstField + k));
       field->setGeometry(du.rect(left + 20, top, 80, 12));
       label->setBuddy(field);
+      // Named by what it holds ("Registrador R.5"), not by the bare label ".5".
+      field->setAccessibleName(uiText(textId(33010), {label->text().toStdString()}));
       field->reset(s.reg[k]);
       fields_[k] = field;
     }

@@ -90,8 +90,10 @@ void RegisterViewer::build() {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setGeometry(du.rect(valueLeft, firstRow + row * rowHeight, valueWidth, rowHeight));
     if (t.fixedValues) value->setFont(fixed);
-    // Named as its row ("X", "Último X"); the value is also its description, for screen readers.
-    value->setAccessibleName(label->text().remove(QLatin1Char('=')).trimmed());
+    // A screen reader reads the value as the field's text, labelled by its row ("X =") and
+    // described by the row's name ("X", "Último X").
+    label->setBuddy(value);
+    value->setAccessibleDescription(label->text().remove(QLatin1Char('=')).trimmed());
     fields_[control - 101] = value;
   }
   if (kind_ == ViewerKind::Stack)
@@ -120,7 +122,6 @@ void RegisterViewer::refresh() {
       const QString t = QString::fromStdString(texts[i]);
       if (t == fields_[i]->text()) continue;
       fields_[i]->setText(t);
-      fields_[i]->setAccessibleDescription(t);
     }
   };
   switch (kind_) {

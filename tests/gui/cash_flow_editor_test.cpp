@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
@@ -94,6 +95,28 @@ class CashFlowEditorTest : public QObject {
     QCOMPARE(e->countField(3)->maxLength(), 2);
   }
 
+  // A screen reader names each field by what it holds.
+  void fieldsAreNamedByWhatTheyHold() {
+    MachineState s;
+    auto e = open(s);
+    QVERIFY(e);
+    const std::pair<QWidget*, QString> named[] = {
+        {e->valueField(0), QStringLiteral("fluxo CF0")},
+        {e->valueField(1), QStringLiteral("fluxo CF1")},
+        {e->valueField(20), QStringLiteral("fluxo CF20 (FV)")},
+        {e->countField(1), QStringLiteral("Nj 1")},
+        {e->countField(19), QStringLiteral("Nj 19")},
+        {e->lastGroupField(), QStringLiteral("n, n\u00FAmero de grupos")},
+        {e->valueField(CashFlowEdits::rateSlot), QStringLiteral("Taxa Desconto %")},
+    };
+    for (const auto& [field, name] : named) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+      QVERIFY(a);
+      QCOMPARE(a->role(), QAccessible::EditableText);
+      QCOMPARE(a->text(QAccessible::Name), name);
+    }
+  }
+
   // NPV and IRR of -1000 and four times 300 at 10 %; leaving any field clears them.
   void calculateShowsNpvAndIrr() {
     MachineState s;
@@ -110,6 +133,12 @@ class CashFlowEditorTest : public QObject {
     QTest::keyClick(rate, Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(e->npvResult()->text().trimmed(), QStringLiteral("-49.04"));  // the button's click is animated
     QCOMPARE(e->irrResult()->text().trimmed(), QStringLiteral("7.71 %"));
+    // Each result is named with its heading, and Tab reaches it.
+    QVERIFY(e->npvResult()->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(e->npvResult())->text(QAccessible::Name),
+             QStringLiteral("NPV: -49.04"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(e->irrResult())->text(QAccessible::Name),
+             QStringLiteral("IRR: 7.71 %"));
     QCOMPARE(rate->text(), QStringLiteral("10"));
     // A further command with nothing typed meanwhile keeps the results.
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));

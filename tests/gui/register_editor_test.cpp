@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -114,6 +115,20 @@ class RegisterEditorTest : public QObject {
     expected[0] = 7;
     expected[19] = -8;
     QCOMPARE(s.reg, expected);
+  }
+
+  // A screen reader names each field by the register it holds.
+  void fieldsAreNamedByTheirRegisters() {
+    MachineState s;
+    RegisterEditor editor(s, nullptr);
+    for (const auto& [k, name] :
+         {std::pair{0, "Registrador R0"}, std::pair{1, "Registrador R1"}, std::pair{9, "Registrador R9"},
+          std::pair{10, "Registrador R.0"}, std::pair{15, "Registrador R.5"}, std::pair{19, "Registrador R.9"}}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(editor.field(k));
+      QVERIFY(a);
+      QCOMPARE(a->role(), QAccessible::EditableText);
+      QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(name));
+    }
   }
 
   // Opening and closing the editor again and again keeps the memory in use steady.

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,10 +97,19 @@ class RegisterViewerTest : public QObject {
     QCOMPARE(fieldText(v, 101), QStringLiteral(" 0.00 "));  // the refreshes have not run yet
     QTRY_COMPARE(fieldText(v, 101), QStringLiteral(" 3.00 "));
     QCOMPARE(fieldText(v, 102), QStringLiteral(" 5.00 "));
-    // Screen readers find each value by its row's name.
-    QCOMPARE(v->field(101)->accessibleName(), QStringLiteral("X"));
-    QCOMPARE(v->field(105)->accessibleName(), QStringLiteral("Último X"));
-    QCOMPARE(v->field(102)->accessibleDescription(), QStringLiteral(" 5.00 "));
+    // A screen reader reads each value as text, labelled by its row and described by its name.
+    for (const auto& [control, row] : {std::pair{101, "X"}, std::pair{102, "Y"}, std::pair{105, "\u00DAltimo X"}}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v->field(control));
+      QVERIFY(a);
+      QCOMPARE(a->role(), QAccessible::StaticText);
+      QCOMPARE(a->text(QAccessible::Name).trimmed(), fieldText(v, control).trimmed());
+      QCOMPARE(a->text(QAccessible::Description), QString::fromUtf8(row));
+      const auto labels = a->relations(QAccessible::Label);
+      QCOMPARE(labels.size(), 1);
+      QVERIFY(labels[0].first->text(QAccessible::Name).startsWith(QString::fromUtf8(row)));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(v->field(102))->text(QAccessible::Name).trimmed(),
+             QStringLiteral("5.00"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("42"));
     gui_test::type(*w, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
