@@ -1,9 +1,11 @@
 #include "dialogs/gui/tape_window.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,8 +37,58 @@ constexpr int shownColumns = 40, shownLines = 18;
 
 }  // namespace
 
+// The tape for a screen reader: a read-only multi-line text of its lines, the caret at the line
+// the keyboard is on.
+class TapeAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit TapeAccessible(TapeView* v) : QAccessibleWidget(v, QAccessible::EditableText) {}
+  TapeView* view() const { return static_cast<TapeView*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.multiLine = true;
+    return s;
+  }
+  // No children: the scroll bar is the keyboard's, and the viewport is the text itself.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return view()->lineStart(view()->currentLine()); }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return view()->text().mid(start, end - start); }
+  using QAccessibleWidget::text;
+  int characterCount() const override { return static_cast<int>(view()->text().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = *end = 0;
+    return {};
+  }
+};
+
+static QAccessibleInterface* tapeFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("QAbstractScrollArea"))
+    if (auto* v = dynamic_cast<TapeView*>(object)) return new TapeAccessible(v);
+  return nullptr;
+}
+
 TapeView::TapeView(const PaperTape& tape, QWidget* parent) : QAbstractScrollArea(parent), tape_(tape) {
-  setFocusPolicy(Qt::NoFocus);
+  static const bool installed = (QAccessible::installFactory(tapeFactory), true);
+  (void)installed;
+  // The tape takes the keyboard for reading it line by line.
+  setFocusPolicy(Qt::StrongFocus);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
 }
@@ -51,10 +103,68 @@ void TapeView::setRange() {
 void TapeView::follow() {
   QScrollBar* bar = verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
+  textValid_ = false;
+  if (current_ >= static_cast<int>(tape_.size())) current_ = -1;
   setRange();
   // Following the work, unless the user scrolled back to read.
   if (atEnd) bar->setValue(bar->maximum());
   viewport()->update();
+}
+
+int TapeView::currentLine() const { return current_ < 0 ? std::max(0, static_cast<int>(tape_.size()) - 1) : current_; }
+
+const QString& TapeView::text() const {
+  if (!textValid_) {
+    text_.clear();
+    starts_.clear();
+    for (std::size_t k = 0; k < tape_.size(); ++k) {
+      if (k) text_ += QLatin1Char('\n');
+      starts_.push_back(static_cast<int>(text_.size()));
+      const std::string_view line = tape_.line(k);
+      text_ += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
+    textValid_ = true;
+  }
+  return text_;
+}
+
+int TapeView::lineStart(int line) const {
+  text();
+  return line >= 0 && line < static_cast<int>(starts_.size()) ? starts_[static_cast<std::size_t>(line)] : 0;
+}
+
+void TapeView::moveTo(int line) {
+  const int last = static_cast<int>(tape_.size()) - 1;
+  if (last < 0) return;
+  line = std::clamp(line, 0, last);
+  current_ = line == last ? -1 : line;
+  QScrollBar* bar = verticalScrollBar();
+  if (line < bar->value()) bar->setValue(line);
+  if (line >= bar->value() + linesFitting()) bar->setValue(line - linesFitting() + 1);
+  viewport()->update();
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, lineStart(line));
+    QAccessible::updateAccessibility(&moved);
+  }
+}
+
+void TapeView::keyPressEvent(QKeyEvent* event) {
+  const int line = currentLine(), page = std::max(1, linesFitting() - 1);
+  switch (event->key()) {
+    case Qt::Key_Up: moveTo(line - 1); break;
+    case Qt::Key_Down: moveTo(line + 1); break;
+    case Qt::Key_PageUp: moveTo(line - page); break;
+    case Qt::Key_PageDown: moveTo(line + page); break;
+    case Qt::Key_Home: moveTo(0); break;
+    case Qt::Key_End: moveTo(static_cast<int>(tape_.size()) - 1); break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+  }
+}
+
+void TapeView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  // The line the keyboard is on is in sight when the tape takes the keyboard.
+  moveTo(currentLine());
 }
 
 QStringList TapeView::linesInSight() const {
@@ -69,10 +179,18 @@ QStringList TapeView::linesInSight() const {
 
 void TapeView::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
-  p.setPen(palette().color(QPalette::Text));
   const int step = fontMetrics().lineSpacing(), ascent = fontMetrics().ascent(), x = 2;
   int y = 0;
+  // With the keyboard on the tape, its line is marked as a selection is.
+  const int marked = hasFocus() ? currentLine() - verticalScrollBar()->value() : -1;
+  int row = 0;
   for (const QString& line : linesInSight()) {
+    if (row++ == marked) {
+      p.fillRect(QRect(0, y, viewport()->width(), step), palette().color(QPalette::Highlight));
+      p.setPen(palette().color(QPalette::HighlightedText));
+    } else {
+      p.setPen(palette().color(QPalette::Text));
+    }
     p.drawText(x, y + ascent, line);
     y += step;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <vector>
 
 #include "dialogs/gui/register_viewer.h"
 #include "widgets/dialog_background.h"
@@ -19,15 +20,30 @@ class TapeView : public QAbstractScrollArea {
   // Takes in what the tape gained or lost, staying at its end when it was there.
   void follow();
 
+  // The line the keyboard is on (the arrow keys, Page Up and Down, Home and End move it and the
+  // view scrolls with it); the last line while the tape follows the work.
+  int currentLine() const;
+  const PaperTape& tape() const { return tape_; }
+  // The tape as one text, a line each, and where each line starts in it (for screen readers).
+  const QString& text() const;
+  int lineStart(int line) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   int linesFitting() const;
   void setRange();
+  void moveTo(int line);
 
   const PaperTape& tape_;
+  int current_ = -1;  // -1: the last line
+  mutable QString text_;
+  mutable std::vector<int> starts_;
+  mutable bool textValid_ = false;
 };
 
 // The sides of the calculator the tape's window tries: its left first, as the stack viewer takes

@@ -1,3 +1,4 @@
+#include <QAccessible>
 // Undo and redo through the window (Edit menu, Ctrl+Z), and the paper tape's window.
 
 #include <QAction>
@@ -189,6 +190,47 @@ class UndoTapeTest : public QObject {
 
     w->command(command::showTape);  // closes it
     QVERIFY(QTest::qWaitFor([&] { return w->viewers().handle(command::showTape)->isNull(); }));
+  }
+
+  // A screen reader reads the tape as a read-only text of its lines; the tape takes the keyboard,
+  // whose arrow keys move from line to line with the caret and scroll the view with them.
+  void tapeIsReadLineByLine() {
+    auto w = gui_test::makeWindow(200, 150);
+    QVERIFY(w);
+    TapeWindow* t = openTape(*w);
+    QVERIFY(t);
+    for (int k = 0; k < 30; ++k) keys(*w, "1 +");
+    TapeView* v = t->view();
+    QVERIFY(QTest::qWaitFor([&] { return int(v->tape().size()) == 60; }));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    QVERIFY(a->state().readOnly && a->state().multiLine && a->state().focusable);
+    QAccessibleTextInterface* text = a->textInterface();
+    QVERIFY(text);
+    const QStringList lines = tapeLines(w->calculator().tape());
+    QCOMPARE(text->text(0, text->characterCount()), lines.join(QLatin1Char('\n')));
+    // The user comes to the tape's window (the opening handed the keyboard back to the calculator).
+    QTRY_VERIFY([&] {
+      t->activateWindow();
+      v->setFocus(Qt::TabFocusReason);
+      return v->hasFocus();
+    }());
+    const auto lineAtCaret = [&] {
+      int start = 0, end = 0;
+      return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+          .remove(QLatin1Char('\n'));
+    };
+    QCOMPARE(lineAtCaret(), lines.last());
+    for (const auto& [key, line] :
+         {std::pair{Qt::Key_Up, 58}, std::pair{Qt::Key_Up, 57}, std::pair{Qt::Key_Home, 0}, std::pair{Qt::Key_Down, 1},
+          std::pair{Qt::Key_PageDown, int(v->linesInSight().size())}, std::pair{Qt::Key_End, 59}}) {
+      QTest::keyClick(v, key);
+      QCOMPARE(v->currentLine(), line);
+      QCOMPARE(lineAtCaret(), lines[line]);
+      QVERIFY(v->linesInSight().contains(lines[line]));
+    }
+    QCOMPARE(v->linesInSight().first(), lines[60 - v->linesInSight().size()]);
   }
 
   // Marks of changes from outside the keys reach the open window; a full tape drops its top
