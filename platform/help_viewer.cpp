@@ -1,5 +1,6 @@
 #include "platform/help_viewer.h"
 
+#include <QAccessibleWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,10 +21,21 @@ namespace {
 
 const QString indexAnchor = QStringLiteral("ctx-index");
 
+// For a screen reader the help is a window (a frame), not a filler.
+QAccessibleInterface* helpWindowFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("HelpViewer"))
+    if (auto* w = qobject_cast<HelpViewer*>(object)) return new QAccessibleWidget(w, QAccessible::Window);
+  return nullptr;
+}
+
 }  // namespace
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+  static const bool accessible = (QAccessible::installFactory(helpWindowFactory), true);
+  (void)accessible;
   setObjectName(QStringLiteral("helpViewer"));
+  // Esc closes the help, as it closes a dialog.
+  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
   setWindowTitle(uiText(6014));
   backButton_ = new QPushButton(uiText(6015), this);
   forwardButton_ = new QPushButton(uiText(6016), this);
@@ -32,6 +45,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   searchLabel->setBuddy(searchField_);
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(false);
+  browser_->setAccessibleName(uiText(6014));
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(backButton_);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QCursor>
@@ -273,6 +274,36 @@ class HelpTest : public QObject {
   }
 
   // One window serves every request; Back, Forward and Index walk the topics seen.
+  // For a screen reader the help is a window whose text is read, with links the keyboard reaches
+  // (Tab to a link, Enter follows it); Esc closes it.
+  void helpWindowIsReadAndClosedWithEsc() {
+    Calc c;
+    c.w->showHelp(0, 6001);  // the index, all links
+    HelpViewer* v = c.viewer();
+    QVERIFY(v && v->isVisible());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(v);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), v->windowTitle());
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(v->browser());
+    QVERIFY(content && content->textInterface());
+    QVERIFY(!content->text(QAccessible::Name).isEmpty());
+    const QString read = content->textInterface()->text(0, content->textInterface()->characterCount());
+    QVERIFY(read.size() > 200);
+    QCOMPARE(read.left(40), v->browser()->toPlainText().left(40));
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    v->browser()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(v->browser()->viewport(), Qt::Key_Tab);
+    QTRY_VERIFY(v->browser()->textCursor().hasSelection());
+    const QString href = v->browser()->textCursor().charFormat().anchorHref();
+    QVERIFY2(href.startsWith(QLatin1String("#ctx-")), qPrintable(href));
+    QTest::keyClick(v->browser()->viewport(), Qt::Key_Return);
+    QTRY_COMPARE(QLatin1Char('#') + c.shownAnchor(), href);
+    QTest::keyClick(v->browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!v->isVisible());
+  }
+
   void oneWindowWithHistory() {
     Calc c;
     c.w->showHelp(13, 0);
