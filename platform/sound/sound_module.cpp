@@ -72,6 +72,8 @@ class ClickPlayer : public QObject {
         stop();
         return false;
       }
+      // What a new stream is given first does not sound: a click's length of silence.
+      out_->write(QByteArray(wave_.samples.size(), silence()));
     }
     return out_->write(wave_.samples) > 0 && sink_->error() == QAudio::NoError;
   }
@@ -83,6 +85,8 @@ class ClickPlayer : public QObject {
   }
 
  private:
+  char silence() const { return wave_.format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0); }
+
   Wave wave_;
   QAudioSink* sink_ = nullptr;
   QIODevice* out_ = nullptr;
