@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "finance/schedule.h"
+#include "resources/language.h"
 #include "resources/strings.h"
 
 namespace {
@@ -51,8 +52,12 @@ std::string renderScheduleSheet(const Schedule& table, const SheetConventions& c
     }
     out += c.lineEnd;
   };
-  row({loadText(text::period), loadText(text::opening), loadText(text::installment), loadText(text::interest),
-       loadText(text::principal), loadText(text::closing)});
+  {
+    // A spreadsheet reads the head: the calculator's own texts in every language.
+    const TextLanguageScope own("");
+    row({loadText(text::period), loadText(text::opening), loadText(text::installment), loadText(text::interest),
+         loadText(text::principal), loadText(text::closing)});
+  }
   const bool cents = table.system != AmortisationSystem::price;
   auto value = [&](Real v) { return valueText(v, cents, c.pointChar); };
   for (std::size_t k = 1; k < table.rows.size(); ++k) {

@@ -5,6 +5,7 @@
 
 #include "engine/errors.h"
 #include "finance/schedule.h"
+#include "resources/language.h"
 
 namespace {
 const QString textFormat = QStringLiteral("text/plain");
@@ -28,6 +29,8 @@ QByteArray ScheduleMimeData::render(const QString& mimeType) const {
   } catch (const MathError&) {
     return {};
   }
+  // Other programs read the copy: the calculator's own texts in every language, as the summary is.
+  const TextLanguageScope own("");
   const std::string out = renderSchedule(
       summary_, table, mimeType == csvFormat ? ScheduleFormat::csv : ScheduleFormat::text, groupSep_, pointChar_);
   return QByteArray(out.data(), static_cast<qsizetype>(out.size()));

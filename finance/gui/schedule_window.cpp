@@ -18,6 +18,7 @@
 #include "finance/gui/schedule_graph.h"
 #include "finance/gui/schedule_print.h"
 #include "resources/gui/ui_text.h"
+#include "resources/language.h"
 #include "widgets/dialog_units.h"
 
 namespace {
@@ -209,7 +210,11 @@ void ScheduleWindow::restoreDefault(QPushButton* pressed) {
 }
 
 void ScheduleWindow::copy() {
-  copySchedule(table_.loan, summary_, groupSep_, pointChar_);
+  {
+    // The window speaks the user's language; the copy, which other programs read, the calculator's own.
+    const TextLanguageScope own("");
+    copySchedule(table_.loan, scheduleSummary(table_, groupSep_, pointChar_), groupSep_, pointChar_);
+  }
   copy_->setText(uiText(copiedText));
   restoreDefault(copy_);
 }

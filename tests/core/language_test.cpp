@@ -65,7 +65,7 @@ TEST(Language, TextsFollowTheLanguageChosen) {
     EXPECT_EQ(menuItemText(2002), "&Paste\tCtrl+V");
     // What files, the clipboard and tarvik-cli's output carry stays, as do the key captions.
     EXPECT_EQ(loadText(31102), "Period\tCash Flow\r\n");
-    EXPECT_EQ(loadText(25000), "Período");
+    EXPECT_EQ(loadText(7005), "Csv");
     EXPECT_EQ(loadText(13), "&PV");
     EXPECT_EQ(loadText(11001), "TARVIK");
     {

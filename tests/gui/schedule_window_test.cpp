@@ -18,6 +18,7 @@
 #include "finance/gui/schedule_print.h"
 #include "finance/gui/schedule_window.h"
 #include "gui_fixture.h"
+#include "resources/language.h"
 
 namespace {
 
@@ -201,6 +202,25 @@ class ScheduleWindowTest : public QObject {
     copyXToClipboard(s);
     QVERIFY(!scheduleOwnsClipboard());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0"));
+  }
+
+  // In English the window reads English; its copy, which other programs read, stays the same.
+  void copyKeepsTheCalculatorsTextsInEveryLanguage() {
+    const MachineState s = loanState(12, 1, 1000);
+    QString own;
+    {
+      auto w = openWindow(s);
+      QVERIFY(w);
+      own = QString::fromStdString(renderSchedule(w->summary(), w->table(), ScheduleFormat::text, ',', '.'));
+    }
+    const TextLanguageScope english("en");
+    auto w = openWindow(s);
+    QVERIFY(w);
+    QCOMPARE(w->summary().rows[0][1], std::string("Monthly"));
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("columnHeader"))->text().contains(QStringLiteral("Period")));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), own);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")).startsWith("\"\",\"Mensal\""));
   }
 
   // 360 payments make 371 lines: at 60 lines a page, 7 pages with their footers.
