@@ -212,6 +212,61 @@ std::string scheduleListHeader(const ScheduleColumns& c) {
   return first + "\n" + second;
 }
 
+// A money text without the blank that stands for a positive sign.
+static std::string spokenMoney(Real value, char groupSep, char pointChar) {
+  std::string t = formatMoneyText(value, groupSep, pointChar);
+  t.erase(0, t.find_first_not_of(' '));
+  return t;
+}
+
+std::vector<std::string> scheduleListColumnNames(const ScheduleColumns& c) {
+  // Each head's two lines read top to bottom; a line that says the same twice, once.
+  auto head = [](int top, int bottom) {
+    const std::string first = loadText(top), second = loadText(bottom);
+    return first == second || first.find_first_not_of(' ') == std::string::npos
+               ? second
+               : formatText(textId(33020), {first, second});
+  };
+  std::vector<std::string> names{head(text::blank, text::period)};
+  if (c.wide) names.push_back(head(text::effective, text::balance));
+  names.push_back(head(text::principal, text::payment));
+  names.push_back(head(text::interest, text::payment));
+  names.push_back(head(text::balanceHead, text::balance));
+  return names;
+}
+
+std::string scheduleListSpokenLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep,
+                                   char pointChar) {
+  const auto index = static_cast<std::size_t>(k);
+  std::vector<std::string> values{std::to_string(k)};
+  if (c.wide) values.push_back(spokenMoney(table.rows[index - 1].balance, groupSep, pointChar));
+  values.push_back(spokenMoney(table.rows[index].principal, groupSep, pointChar));
+  values.push_back(spokenMoney(table.rows[index].interest, groupSep, pointChar));
+  values.push_back(spokenMoney(table.rows[index].balance, groupSep, pointChar));
+  const std::vector<std::string> names = scheduleListColumnNames(c);
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string cell = formatText(textId(33020), {names[i], values[i]});
+    out = out.empty() ? cell : formatText(textId(33001), {out, cell});
+  }
+  return out;
+}
+
+std::string scheduleGraphText(const Schedule& table, char groupSep, char pointChar) {
+  Real principal = 0, interest = 0;
+  for (std::size_t k = 1; k < table.rows.size(); ++k)
+    principal += table.rows[k].principal, interest += table.rows[k].interest;
+  const auto money = [&](Real v) { return spokenMoney(v, groupSep, pointChar); };
+  const std::string balance =
+      table.rows.empty()
+          ? std::string()
+          : formatText(textId(33021), {money(table.rows.front().balance), money(table.rows.back().balance)});
+  const std::string totals =
+      formatText(textId(33001), {formatText(textId(33020), {loadText(text::totalPrincipalLabel), money(principal)}),
+                                 formatText(textId(33020), {loadText(text::totalInterestLabel), money(interest)})});
+  return formatText(textId(33001), {balance, totals});
+}
+
 std::string scheduleRefusedText() { return loadText(text::refused); }
 
 std::string scheduleFaultText(int mathErrorId) {

@@ -59,3 +59,10 @@ ScheduleColumns scheduleColumns(int widthInChars);
 std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& columns, char groupSep,
                              char pointChar);
 std::string scheduleListHeader(const ScheduleColumns& columns);
+// For a screen reader: the list's column heads, one text each ("Período", "Juros Pagamento"), the
+// line of payment k with each value after its column's head ("Período 2, ..., Saldo 0,00"), and
+// the graph in words (the balance from its start to its end, the totals of principal and interest).
+std::vector<std::string> scheduleListColumnNames(const ScheduleColumns& columns);
+std::string scheduleListSpokenLine(const Schedule& table, int k, const ScheduleColumns& columns, char groupSep,
+                                   char pointChar);
+std::string scheduleGraphText(const Schedule& table, char groupSep, char pointChar);

@@ -1,5 +1,6 @@
 #include "finance/gui/schedule_graph.h"
 
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -87,9 +88,17 @@ QPolygon balancePolyline(const Schedule& table) {
   return points;
 }
 
+static QAccessibleInterface* graphFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("ScheduleGraphPanel"))
+    if (auto* w = qobject_cast<ScheduleGraphPanel*>(object)) return new QAccessibleWidget(w, QAccessible::Graphic);
+  return nullptr;
+}
+
 ScheduleGraphPanel::ScheduleGraphPanel(Kind kind, const Schedule& table, const QBrush& interest,
                                        const QBrush& principal, QWidget* parent)
     : QWidget(parent), kind_(kind), table_(table), interest_(interest), principal_(principal) {
+  static const bool accessible = (QAccessible::installFactory(graphFactory), true);
+  (void)accessible;
   setObjectName(kind == payment ? QStringLiteral("paymentPanel") : QStringLiteral("balancePanel"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -153,7 +162,10 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
   const DialogUnits du(font());
   auto* balancePanel = new ScheduleGraphPanel(ScheduleGraphPanel::balance, table, interest_, principal_, this);
   auto* paymentPanel = new ScheduleGraphPanel(ScheduleGraphPanel::payment, table, interest_, principal_, this);
+  // For a screen reader the graph is a picture described in words.
+  const QString words = QString::fromStdString(scheduleGraphText(table, groupSep, pointChar));
   for (ScheduleGraphPanel* panel : {balancePanel, paymentPanel}) {
+    panel->setAccessibleName(words);
     panel->setSizeHint(du.size(122, 69));
     panel->setMinimumSize(du.size(40, 24));
   }

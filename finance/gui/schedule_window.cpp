@@ -50,7 +50,11 @@ int ScheduleListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  // A screen reader hears each value with its column's head, not a row of bare numbers.
+  if (role == Qt::AccessibleTextRole)
+    return qText(scheduleListSpokenLine(table_, index.row() + 1, columns_, groupSep_, pointChar_));
+  if (role != Qt::DisplayRole) return {};
   return qText(scheduleListLine(table_, index.row() + 1, columns_, groupSep_, pointChar_));
 }
 
@@ -201,6 +205,10 @@ void ScheduleWindow::updateColumns() {
   const ScheduleColumns columns = scheduleColumns(chars);
   model_->setColumns(columns);
   header_->setText(qText(scheduleListHeader(columns)));
+  // The list is named by its columns, as the head above it shows them.
+  QStringList names;
+  for (const std::string& n : scheduleListColumnNames(columns)) names << qText(n);
+  list_->setAccessibleName(names.join(QStringLiteral(", ")));
 }
 
 void ScheduleWindow::restoreDefault(QPushButton* pressed) {

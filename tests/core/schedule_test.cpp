@@ -265,4 +265,30 @@ TEST(ScheduleText, ListLayouts) {
   }
 }
 
+// A screen reader hears each value after its column's head, in the wide and the narrow layout,
+// and the graph as its balance from start to end and its totals.
+TEST(ScheduleText, SpokenLinesAndGraph) {
+  Schedule t;
+  ASSERT_TRUE(computeSchedule(loan12(), t));
+  const struct {
+    int width;
+    std::vector<std::string> names;
+    const char* line;
+  } cases[] = {
+      {52,
+       {"Período", "Efetivo Saldo", "Principal Pagamento", "Juros Pagamento", "Saldo"},
+       "Período 12, Efetivo Saldo 87.97, Principal Pagamento -87.97, Juros Pagamento -0.88, Saldo 0.00"},
+      {51,
+       {"Período", "Principal Pagamento", "Juros Pagamento", "Saldo"},
+       "Período 12, Principal Pagamento -87.97, Juros Pagamento -0.88, Saldo 0.00"},
+  };
+  for (const auto& c : cases) {
+    const ScheduleColumns columns = scheduleColumns(c.width);
+    EXPECT_EQ(scheduleListColumnNames(columns), c.names) << c.width;
+    EXPECT_EQ(scheduleListSpokenLine(t, 12, columns, ',', '.'), c.line) << c.width;
+  }
+  EXPECT_EQ(scheduleGraphText(t, ',', '.'),
+            "Saldo de 1,000.00 a 0.00, Total do Principal -1,000.00, Total de Juros -66.19");
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QLayout>
@@ -122,6 +123,17 @@ class ScheduleWindowTest : public QObject {
     QTRY_VERIFY(w->model()->columns().wide);
     QVERIFY(firstLine(*w).contains(QStringLiteral("1,000.00")));
     QVERIFY(w->columnHeader()->text().contains(QStringLiteral("Efetivo")));
+
+    // A screen reader hears the list named by its columns and each value after its column's head.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->list());
+    QVERIFY(list);
+    QCOMPARE(list->text(QAccessible::Name),
+             QStringLiteral("Per\u00EDodo, Efetivo Saldo, Principal Pagamento, Juros Pagamento, Saldo"));
+    QAccessibleInterface* first = list->tableInterface() ? list->tableInterface()->cellAt(0, 0) : nullptr;
+    QVERIFY(first);
+    QCOMPARE(first->text(QAccessible::Name),
+             QStringLiteral("Per\u00EDodo 1, Efetivo Saldo 1,000.00, Principal Pagamento "
+                            "-78.85, Juros Pagamento -10.00, Saldo 921.15"));
   }
 
   void tooWideValueInScientificForm() {
@@ -346,6 +358,14 @@ class ScheduleWindowTest : public QObject {
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
     QCOMPARE(graph.windowTitle(), QStringLiteral("Gráfico de Amortização"));
+    // For a screen reader each panel is a picture described in words.
+    for (const char* panel : {"balancePanel", "paymentPanel"}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(graph.findChild<QWidget*>(QLatin1String(panel)));
+      QVERIFY(a);
+      QCOMPARE(a->role(), QAccessible::Graphic);
+      QCOMPARE(a->text(QAccessible::Name),
+               QStringLiteral("Saldo de 1,000.00 a 0.00, Total do Principal -1,000.00, Total de Juros -66.19"));
+    }
     QCOMPARE(labelText(graph, "label103"), QStringLiteral(" 1,000.00"));
     QCOMPARE(labelText(graph, "label101"), QStringLiteral("-88.85"));
     QCOMPARE(labelText(graph, "label3002"), QStringLiteral("12"));
