@@ -87,7 +87,9 @@ ListingResult fault(ListingFault why, int line, std::string_view token = {}, int
 // Keys one line's tokens into the program-mode calculator w, whose next step goes to place.
 ListingResult keyLine(HeadlessWindow& w, const std::vector<std::string>& tokens, int place, int fileLine) {
   MachineState& s = w.state();
+  const std::string* began = nullptr;  // the token that began a sequence still waiting for its keys
   for (const std::string& token : tokens) {
+    if (!sequencePending(s)) began = &token;
     const auto keys = keysOfToken(token);
     if (!keys) return fault(ListingFault::unknownToken, fileLine, token);
     if (s.programLine == place) return fault(ListingFault::secondStep, fileLine, token);
@@ -102,6 +104,8 @@ ListingResult keyLine(HeadlessWindow& w, const std::vector<std::string>& tokens,
     }
   }
   if (s.programLine != place) return fault(ListingFault::noStep, fileLine, tokens.back());
+  // A STO left waiting past the step recorded (STO EEX records EEX) would take the next line's key.
+  if (sequencePending(s)) return fault(ListingFault::leftWaiting, fileLine, *began);
   return {};
 }
 
@@ -208,6 +212,7 @@ std::string listingFaultMessage(const ListingResult& r, const std::string& name)
     case ListingFault::notRecordable: return formatText(textId(36001), {name, r.line, r.token});
     case ListingFault::secondStep: return formatText(textId(36002), {name, r.line, r.token});
     case ListingFault::noStep: return formatText(textId(36003), {name, r.line, r.token});
+    case ListingFault::leftWaiting: return formatText(textId(36007), {name, r.line, r.token});
     case ListingFault::wrongNumber: return formatText(textId(36004), {name, r.line, r.programLine, r.token});
     case ListingFault::wrongCodes: return formatText(textId(36005), {name, r.line, r.token});
     case ListingFault::tooLong: return formatText(textId(36006), {name, r.line});

@@ -36,6 +36,7 @@ enum class ListingFault {
   notRecordable,  // a key that does not record a step here (leaves program mode, moves the line)
   secondStep,     // the token begins a second program line on one line of the listing
   noStep,         // the line's keys end without completing a step
+  leftWaiting,    // a step was recorded, but a STO, RCL, GTO or prefix still waits for a key
   wrongNumber,    // the line number written is not the line's place
   wrongCodes,     // the codes written are not those of the keys
   tooLong,        // more lines than program memory holds
