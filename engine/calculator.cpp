@@ -196,14 +196,14 @@ bool Calculator::restore(bool back) {
   if (!(back ? canUndo() : canRedo())) return false;
   // The separators and the currency sign are the desktop's as they are now.
   const char thousands = state_.thousandsSep, decimal = state_.decimalSep;
-  std::string currency = state_.currencySym;
+  const auto currency = state_.currencySym;
   if (back)
     history_.undo(state_);
   else
     history_.redo(state_);
   state_.thousandsSep = thousands;
   state_.decimalSep = decimal;
-  state_.currencySym = std::move(currency);
+  state_.currencySym = currency;
   changeOpen_ = false;
   recorder_.reset();
   showState();

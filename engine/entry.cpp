@@ -127,8 +127,8 @@ void chsKey(Calculator& calc) {
 namespace {
 
 // The first limit characters of a typed part.
-std::string_view typed(const std::string& digits, std::size_t limit) {
-  return std::string_view(digits).substr(0, std::min(digits.size(), limit));
+std::string_view typed(std::string_view digits, std::size_t limit) {
+  return digits.substr(0, std::min(digits.size(), limit));
 }
 
 bool allDigits(std::string_view text) {

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/key_codes.h"
 #include "engine/real.h"
+#include "engine/short_text.h"
 
 // Annunciator bits, shared with the display control and the state file.
 namespace ann {
@@ -56,7 +58,7 @@ struct MachineState {
   static constexpr int16_t maxIntDigits = 9;
   char thousandsSep = ',';
   char decimalSep = '.';
-  std::string currencySym = "$";  // the whole sign: "R$" as well as "$"
+  ShortText<31> currencySym = "$";  // the whole sign: "R$" as well as "$"
 
   // Working state.
   int16_t prefix = 0;  // 0, key::f or key::g
@@ -64,9 +66,9 @@ struct MachineState {
   int16_t stackLift = 1;
   int16_t runState = run::start;
   int16_t keySource = 0;
-  std::string intDigits;   // at most 12
-  std::string fracDigits;  // at most 12
-  std::string expDigits;   // at most 4
+  ShortText<15> intDigits;   // at most 12
+  ShortText<15> fracDigits;  // at most 12
+  ShortText<15> expDigits;   // at most 4
   char mantSign = ' ';
   char expSign = ' ';
   int16_t exponentEntry = 0;
@@ -103,3 +105,6 @@ void liftStack(MachineState& s);
 Real dropStack(MachineState& s);
 // A key sequence waits for its next key: a prefix, STO, RCL or GTO, in run or program mode.
 bool sequencePending(const MachineState& s);
+
+// The undo history copies the whole state at every key: a copy of its bytes.
+static_assert(std::is_trivially_copyable_v<MachineState>);

@@ -52,7 +52,10 @@ void PaperTape::append(std::string_view number, std::string_view name) {
     std::memcpy(l->text + n, part.data(), take);
     n += take;
   };
-  for (int pad = numberColumn - characters(number); pad > 0 && n < lineBytes; --pad) l->text[n++] = ' ';
+  if (const int pad = numberColumn - characters(number); pad > 0) {
+    std::memset(l->text, ' ', static_cast<std::size_t>(pad));  // numberColumn is within a line
+    n = static_cast<std::size_t>(pad);
+  }
   put(number);
   if (!name.empty()) {
     put("  ");

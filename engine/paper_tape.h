@@ -28,6 +28,7 @@ class PaperTape {
   // Empties the tape (its memory goes too).
   void clear();
 
+  static_assert(numberColumn < static_cast<int>(lineBytes), "the number column fits a line");
   // Appends "number  name": number right-aligned in numberColumn characters; a line too long
   // for its slot is cut at a character boundary.
   void append(std::string_view number, std::string_view name);

@@ -139,9 +139,9 @@ void TapeRecorder::changeComplete(const MachineState& s) {
     const std::string error = errorDisplayText(s.shownError);
     if (!error.empty()) tape_.append({}, error);
   } else if (owed == Outcome::Result) {
-    appendX(s, loadText(tape_mark::result));
+    appendX(s, textView(tape_mark::result));
   } else if (owed == Outcome::ClearedStack) {
-    tape_.append({}, loadText(tape_mark::clearedStack));
+    tape_.append({}, textView(tape_mark::clearedStack));
   }
 }
 

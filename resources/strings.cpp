@@ -55,12 +55,14 @@ const char* findText(const strings_detail::StringEntry* begin, const strings_det
 
 }  // namespace
 
-std::string loadText(int number) {
+std::string_view textView(int number) {
   if (const Translation* t = activeTranslation())
     if (const char* text = findText(t->texts, t->texts + t->count, number)) return text;
   const char* text = findText(std::begin(table), std::end(table), number);
-  return text ? text : std::string();
+  return text ? std::string_view(text) : std::string_view();
 }
+
+std::string loadText(int number) { return std::string(textView(number)); }
 
 std::string fillFormat(std::string_view format, std::initializer_list<TextArg> args) {
   std::string out;

@@ -9,6 +9,8 @@
 // its translation, or the calculator's own text where it has none. A number without a text gives
 // an empty text.
 std::string loadText(int number);
+// The same text where it is held, for the program's whole run (no copy: asked at every key).
+std::string_view textView(int number);
 
 // The number of a dialog template's text: its caption (control 0) or a control's text.
 constexpr int dialogTextNumber(int templateNumber, int control) { return templateNumber * 100000 + control; }

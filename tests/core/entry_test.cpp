@@ -160,8 +160,8 @@ TEST(Entry, EntryValueIsTheNearestRealToTheTypedText) {
     s.exponentEntry = static_cast<int16_t>(rng() % 2);
     s.expSign = rng() % 2 ? '-' : ' ';
     s.expDigits = rng() % 8 == 0 ? digits(4, false) : std::to_string(rng() % 40);
-    std::string text = (s.mantSign == '-' ? "-" : "") + s.intDigits + "." + s.fracDigits;
-    if (s.exponentEntry == 1) text += "E" + std::string(s.expSign == '-' ? "-" : "") + s.expDigits;
+    std::string text = (s.mantSign == '-' ? "-" : "") + s.intDigits.str() + "." + s.fracDigits.str();
+    if (s.exponentEntry == 1) text += "E" + std::string(s.expSign == '-' ? "-" : "") + s.expDigits.str();
     Real expected = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
     (void)ptr;

@@ -43,3 +43,23 @@ TEST(KeyCodes, DigitKeysAndTheirValues) {
   EXPECT_FALSE(isKeyCode(50));
   EXPECT_TRUE(isKeyCode(10));
 }
+
+// The state's short texts hold what fits and never half a character.
+TEST(MachineState, ShortTextsCutBeforeACharacterThatDoesNotFit) {
+  std::string accents;  // 16 two-byte characters, 32 bytes: the sixteenth does not fit in 31
+  for (int k = 0; k < 16; ++k) accents += "é";
+  const struct {
+    std::string text, kept;
+  } cases[] = {
+      {"R$", "R$"},
+      {"", ""},
+      {std::string(31, 'x'), std::string(31, 'x')},
+      {std::string(40, 'x'), std::string(31, 'x')},
+      {accents, accents.substr(0, 30)},
+      {"x" + accents, "x" + accents.substr(0, 30)},
+  };
+  for (const auto& c : cases) {
+    const ShortText<31> t = c.text;
+    EXPECT_EQ(std::string_view(t), c.kept) << c.text;
+  }
+}
