@@ -43,7 +43,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* searchLabel = new QLabel(uiText(6018), this);
   searchField_ = new QLineEdit(this);
   searchLabel->setBuddy(searchField_);
-  browser_ = new QTextBrowser(this);
+  browser_ = new HelpBrowser(this);
   browser_->setOpenLinks(false);
   browser_->setAccessibleName(uiText(6014));
 
@@ -97,6 +97,7 @@ void HelpViewer::open(const QString& path, const QString& anchor, const QWidget*
     path_ = path;
     readAt_ = modified;
     file_.load(path);
+    browser_->setHelpFolder(QFileInfo(path).absolutePath());
     history_.clear();
     at_ = -1;
   }
@@ -153,9 +154,11 @@ void HelpViewer::go(const Page& page) {
 void HelpViewer::render() {
   const Page page = at_ >= 0 ? history_[at_] : Page{};
   if (!file_.loaded()) {
-    browser_->setPlainText(uiText(6021, {path_.toStdString()}));
+    // Said why, where there is more to say than that it could not be read.
+    const QString why = file_.whyNotLoaded();
+    browser_->setPlainText(uiText(6021, {path_.toStdString()}) + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
   } else if (page.topic >= 0) {
-    browser_->setHtml(file_.page(page.topic));
+    browser_->showPage(file_.page(page.topic));
   } else {
     const QList<int> found = file_.search(page.query);
     QString body = QStringLiteral("<h2>") +
@@ -165,7 +168,7 @@ void HelpViewer::render() {
       const HelpTopic& topic = file_.topics()[t];
       body += QStringLiteral("<li><a href=\"topic:%1\">%2</a></li>").arg(t).arg(topic.title.toHtmlEscaped());
     }
-    browser_->setHtml(file_.pageWithBody(body + QStringLiteral("</ul>")));
+    browser_->showPage(file_.pageWithBody(body + QStringLiteral("</ul>")));
   }
   backButton_->setEnabled(at_ > 0);
   forwardButton_->setEnabled(at_ + 1 < history_.size());

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "platform/help_browser.h"
 #include "platform/help_file.h"
 
 class QLineEdit;
@@ -53,7 +54,7 @@ class HelpViewer : public QWidget {
   QList<Page> history_;
   int at_ = -1;
   bool placed_ = false;
-  QTextBrowser* browser_;
+  HelpBrowser* browser_;
   QPushButton* backButton_;
   QPushButton* forwardButton_;
   QPushButton* indexButton_;

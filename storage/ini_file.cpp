@@ -69,22 +69,11 @@ std::string entryLine(const std::string& key, std::string value) {
 bool IniFile::load() {
   lines_.clear();
   refused_ = false;
-  FileDescriptor fd(openRegularFile(path_));
-  if (fd.get() < 0) {
-    const int error = errno;
-    return error == ENOENT ? false : refuse(path_, std::strerror(error));
-  }
   // Never more than the limit in memory, whatever size the file claims.
   std::string all;
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse(path_, std::strerror(errno));
-    if (n == 0) break;
-    all.append(buf, static_cast<std::size_t>(n));
-    if (all.size() > static_cast<std::size_t>(maxFileSize)) return refuse(path_, loadText(textId(11041)).c_str());
-  }
+  if (const int error = readRegularFile(path_, static_cast<std::size_t>(maxFileSize), all))
+    return error == ENOENT ? false
+                           : refuse(path_, error == EFBIG ? loadText(textId(11041)).c_str() : std::strerror(error));
   // Windows editors write UTF-16; read as bytes it would be a file of NULs and no keys, and
   // written back a mixture of both.
   if (all.find('\0') != std::string::npos) return refuse(path_, loadText(textId(35001)).c_str());

@@ -137,6 +137,24 @@ int openRegularFile(const std::string& path) {
   return fd;
 }
 
+int readRegularFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  FileDescriptor fd(openRegularFile(path));
+  if (fd.get() < 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      bytes.clear();
+      return EFBIG;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 int removeStaleTemporaries(const std::string& folder, long minAge) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;

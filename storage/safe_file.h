@@ -15,6 +15,11 @@
 // else (EISDIR for a folder, EACCES for a pipe, a device or a socket, or a link refused as above).
 int openRegularFile(const std::string& path);
 
+// Reads the regular file at path (as openRegularFile opens it) whole into bytes, never holding
+// more than limit bytes of it, whatever size it claims: 0, or the errno of the failure (EFBIG
+// when it holds more than limit).
+int readRegularFile(const std::string& path, std::size_t limit, std::string& bytes);
+
 // Who may read a file that replaceFile creates: the user's umask decides, or the user alone (the
 // program's own settings and state). A file that exists keeps its mode either way.
 enum class NewFileMode { usual, ownerOnly };

@@ -211,9 +211,13 @@ TEST_F(StateFileSafety, StaleTemporariesOfTheUserAreRemoved) {
     if (!c.ours && ::geteuid() != 0) continue;  // only root can give a file away
     const fs::path p = folder / c.name;
     if (std::string(c.kind) == "file") writeAll(p, "part of a save");
-    if (std::string(c.kind) == "link") ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0);
+    if (std::string(c.kind) == "link") {
+      ASSERT_EQ(::symlink(victim.c_str(), p.c_str()), 0);
+    }
     if (std::string(c.kind) == "folder") fs::create_directory(p);
-    if (!c.ours) ASSERT_EQ(::lchown(p.c_str(), otherUser, otherUser), 0);
+    if (!c.ours) {
+      ASSERT_EQ(::lchown(p.c_str(), otherUser, otherUser), 0);
+    }
     if (c.old) {
       const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
       ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
