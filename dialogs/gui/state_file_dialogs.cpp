@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -92,7 +93,11 @@ void saveStateFileAs(QWidget* owner, Calculator& calc) {
 
 bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& suffix, const std::string& text) {
   const QString path = chooseFile(owner, QFileDialog::AcceptSave, filters, suffix);
-  return !path.isEmpty() && writeWithRetry(owner, QFileInfo(path).fileName(), [&] {
+  return !path.isEmpty() && writeFileWithRetry(owner, path, text);
+}
+
+bool writeFileWithRetry(QWidget* owner, const QString& path, const std::string& text) {
+  return writeWithRetry(owner, QFileInfo(path).fileName(), [&] {
     const ReplaceResult r = replaceFile(path.toStdString(), text);
     return StateFileResult{r.ok, r.ok ? 0 : r.shortWrite ? stateFileError::diskFull : dosErrorCode(r.error), r.error};
   });

@@ -29,6 +29,10 @@ bool saveTextFileAs(QWidget* owner, const QStringList& filters, const QString& s
 // the file chosen, or an empty text when the user cancelled.
 QString chooseFileToOpen(QWidget* owner, const QStringList& filters, const QString& folder = {});
 
+// Replaces the file at path by text as a save does (replaceFile), Retry offered while it fails
+// (told with the file's name); false when not written.
+bool writeFileWithRetry(QWidget* owner, const QString& path, const std::string& text);
+
 // Writes until write succeeds or the user declines Retry, each failure told with shownName (the
 // message box belongs to the window that has the focus, else owner); false when not written.
 bool writeWithRetry(QWidget* owner, const QString& shownName, const std::function<StateFileResult()>& write);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/gui/print_output.h"
 #include "platform/wait_cursor.h"
 #include "resources/gui/ui_text.h"
 #include "resources/strings.h"
@@ -151,12 +152,14 @@ void printWithDialog(QWidget* window, const std::function<std::string()>& render
   else if (!device.isEmpty() || !port.isEmpty())
     where = device.isEmpty() ? port : device;
   printer.setDocName(docName);
+  // A printout to a file is written whole, as a save is, once it is printed.
+  PrintOutput output(printer);
 
   window->setEnabled(false);
   PrintCancelBox box(window, where);
   box.setEnabled(true);
   box.show();
-  const bool ok = printText(printer, text, layout, [&box](int page, int pages) {
+  bool ok = printText(printer, text, layout, [&box](int page, int pages) {
     if (!box.cancelled()) box.showPage(page, pages);
     // Between pages the box (and the repaints) get their turn.
     QCoreApplication::processEvents();
@@ -164,6 +167,8 @@ void printWithDialog(QWidget* window, const std::function<std::string()>& render
   });
   window->setEnabled(true);
   box.hide();
+  // A cancelled printout leaves the file as it was; a write that failed has told the user itself.
+  if (ok && !box.cancelled()) ok = output.write(window) != PrintOutput::notPrinted;
   if (!ok) {
     QApplication::beep();
     QMessageBox message(QMessageBox::Warning, QString(), failure, QMessageBox::Ok, window);

@@ -46,7 +46,8 @@ class PrintCancelBox : public TiledDialog {
 
 // The print dialog (no page range, no selection; a PDF file works without any printer), then the
 // text that render gives printed with the cancel box as the document docName; failure is told
-// when the printer reports an error.
+// when the printer reports an error. A printout to a file is written as a save is (PrintOutput):
+// whole once printed, Retry offered when that fails, the old file left as it was after a cancel.
 void printWithDialog(QWidget* window, const std::function<std::string()>& render, const QString& docName,
                      const QString& failure);
 
