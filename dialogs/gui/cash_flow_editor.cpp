@@ -68,7 +68,8 @@ CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
       value->setAlignment(Qt::AlignRight);
       value->setGeometry(du.rect(valueLeft, top, 62, 12));
       value->reset(start.values[k]);
-      name->setBuddy(value);
+      // Named by what it holds, with no buddy: a reader speaks a buddy label's text ("1")
+      // instead of the name.
       value->setAccessibleName(uiText(textId(33011), {name->text().toStdString()}));
       label(flows, text(timesText), du.rect(valueLeft + 63, top, 8, 12), Qt::AlignCenter);
       auto* count = new IntegerFieldEdit(false, flows);

@@ -33,8 +33,9 @@ RegisterEditor::RegisterEditor(MachineState& s, QWidget* owner) : TiledDialog(ow
       auto* field = new NumberFieldEdit(state_, displayFieldText, this);
       field->setObjectName(QStringLiteral("field%1").arg(firstField + k));
       field->setGeometry(du.rect(left + 20, top, 80, 12));
-      label->setBuddy(field);
-      // Named by what it holds ("Registrador R.5"), not by the bare label ".5".
+      // Named by what it holds ("Registrador R.5"), not by the bare label ".5": no buddy, as a
+      // reader would speak the buddy label's text instead of the name (the labels have no
+      // access key to lend).
       field->setAccessibleName(uiText(textId(33010), {label->text().toStdString()}));
       field->reset(s.reg[k]);
       fields_[k] = field;

@@ -114,6 +114,10 @@ class CashFlowEditorTest : public QObject {
       QVERIFY(a);
       QCOMPARE(a->role(), QAccessible::EditableText);
       QCOMPARE(a->text(QAccessible::Name), name);
+      // A reader speaks a label that labels the field instead of its name (the group box around
+      // it, an ancestor, it passes over); so only the rate keeps its label, which says the same.
+      for (const auto& [label, relation] : a->relations(QAccessible::Label))
+        if (qobject_cast<QLabel*>(label->object())) QCOMPARE(label->text(QAccessible::Name), name);
     }
   }
 

@@ -128,6 +128,8 @@ class RegisterEditorTest : public QObject {
       QVERIFY(a);
       QCOMPARE(a->role(), QAccessible::EditableText);
       QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(name));
+      // No label relation, which a reader would speak instead of the name.
+      QVERIFY(a->relations(QAccessible::Label).isEmpty());
     }
   }
 
