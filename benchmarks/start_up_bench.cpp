@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,11 +56,21 @@ qint64 steadyNs() {
 // What a child measured: nanoseconds from its start to the painted window, and to the painted
 // splash (the calculator only); -1 when it failed.
 struct ChildTimes {
-  qint64 window = -1, splash = -1;
+  qint64 window = -1, splash = -1, mapped = -1;
 };
 
 ChildTimes timeOf(const char* what) {
   const QString home = measureHome().path();
+  // The calculator without its splash reads Splash=No in its settings; the others find none.
+  const QString settings = home + QStringLiteral("/.config/tarvik");
+  QDir().mkpath(settings);
+  QFile ini(settings + QStringLiteral("/TARVIK.INI"));
+  if (std::strcmp(what, "no-splash") == 0) {
+    if (ini.open(QIODevice::WriteOnly)) ini.write("[Options]\r\nSplash=No\r\n");
+    ini.close();
+  } else {
+    ini.remove();
+  }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HOME"), home);
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -68,12 +80,13 @@ ChildTimes timeOf(const char* what) {
   const qint64 started = steadyNs();
   p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure-start-up"), QString::fromLatin1(what)});
   if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
-  // "<window painted> <splash painted or 0>", steady-clock nanoseconds.
+  // "<window painted> <splash painted or 0> <window mapped>", steady-clock nanoseconds.
   const QList<QByteArray> told = p.readAllStandardOutput().trimmed().split(' ');
   ChildTimes times;
-  if (told.size() != 2) return times;
+  if (told.size() != 3) return times;
   times.window = told[0].toLongLong() - started;
   if (const qint64 splash = told[1].toLongLong()) times.splash = splash - started;
+  times.mapped = told[2].toLongLong() - started;
   return times;
 }
 
@@ -81,9 +94,10 @@ ChildTimes timeOf(const char* what) {
 // work on the machine only ever adds time. The goal is a calculator within 1.3 times the label window.
 void startUpToFirstPaint(benchmark::State& state) {
   qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX, splash = LLONG_MAX;
+  qint64 labelMapped = LLONG_MAX, bare = LLONG_MAX, bareMapped = LLONG_MAX;
   for (auto _ : state) {
-    const ChildTimes b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator");
-    if (b.window < 0 || l.window < 0 || c.window < 0 || c.splash < 0) {
+    const ChildTimes b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator"), n = timeOf("no-splash");
+    if (b.window < 0 || l.window < 0 || c.window < 0 || c.splash < 0 || n.window < 0 || n.splash >= 0) {
       state.SkipWithError("a measured program failed");
       return;
     }
@@ -92,6 +106,9 @@ void startUpToFirstPaint(benchmark::State& state) {
     label = std::min(label, l.window);
     calculator = std::min(calculator, c.window);
     splash = std::min(splash, c.splash);
+    labelMapped = std::min(labelMapped, l.mapped);
+    bare = std::min(bare, n.window);
+    bareMapped = std::min(bareMapped, n.mapped);
   }
   state.counters["blank_ms"] = double(blank) / 1e6;
   state.counters["label_ms"] = double(label) / 1e6;
@@ -100,6 +117,10 @@ void startUpToFirstPaint(benchmark::State& state) {
   state.counters["to_label"] = double(calculator) / double(label);
   state.counters["splash_to_label"] = double(splash) / double(label);
   state.counters["to_blank"] = double(calculator) / double(blank);
+  // Splash=No: the main window's mapping and its paint against the label window's.
+  state.counters["no_splash_ms"] = double(bare) / 1e6;
+  state.counters["no_splash_mapped_to_label"] = double(bareMapped) / double(labelMapped);
+  state.counters["no_splash_to_label"] = double(bare) / double(label);
 }
 
 }  // namespace
@@ -129,7 +150,7 @@ class SplashPaintWatch : public QObject {
 int runStartUpChild(int argc, char** argv) {
   QApplication app(argc, argv);
   SplashPaintWatch splashWatch;
-  const bool calculator = std::strcmp(argv[2], "calculator") == 0;
+  const bool calculator = std::strcmp(argv[2], "calculator") == 0 || std::strcmp(argv[2], "no-splash") == 0;
   const bool label = std::strcmp(argv[2], "label") == 0;
   std::unique_ptr<QWidget> shown;
   StartedProgram program;
@@ -146,8 +167,10 @@ int runStartUpChild(int argc, char** argv) {
   }
   QWidget* w = calculator ? static_cast<QWidget*>(program.window.get()) : shown.get();
   if (!waitUntilExposed(*w)) return 3;
+  const qint64 mapped = steadyNs();
   w->repaint();
-  std::printf("%lld %lld\n", static_cast<long long>(steadyNs()), static_cast<long long>(splashWatch.paintedAt));
+  std::printf("%lld %lld %lld\n", static_cast<long long>(steadyNs()), static_cast<long long>(splashWatch.paintedAt),
+              static_cast<long long>(mapped));
   std::fflush(stdout);
   return 0;
 }

@@ -13,7 +13,7 @@ namespace text {
 constexpr int fonts = 100, warning1 = 101, warningText1 = 104, faceRequested = 107, faceInUse = 108, symbolFace = 109,
               arial = 110, symbol = 111;
 constexpr int location = 6000, useAsWinCalc = 6011, ini = 10090, width = 10091, height = 10092, fin = 10093,
-              product = 11001, alwaysOnTop = 30007, keyClicks = 30008, options = 30009;
+              product = 11001, alwaysOnTop = 30007, keyClicks = 30008, options = 30009, splash = 37000, no = 37001;
 }  // namespace text
 
 // An integer key as the profile reads it: blanks, an optional sign and the digits up to the
@@ -35,6 +35,16 @@ int readInteger(const IniFile& ini, const std::string& section, const std::strin
 
 std::string faceName(const std::string& s) { return utf8Prefix(s, maxFaceName); }
 
+// "No" in any case, with blanks around it, or 0.
+bool saysNo(std::string_view value) {
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+  const std::string_view no = textView(text::no);
+  return value == "0" || std::equal(value.begin(), value.end(), no.begin(), no.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
 }  // namespace
 
 std::string iniFileName() { return loadText(text::product) + loadText(text::ini); }
@@ -52,6 +62,7 @@ Settings readSettings(const IniFile& ini) {
   s.options.alwaysOnTop = readInteger(ini, options, loadText(text::alwaysOnTop), 0) != 0;
   s.options.keyClicks = readInteger(ini, options, loadText(text::keyClicks), 0) != 0;
   s.options.useAsWinCalc = readInteger(ini, options, loadText(text::useAsWinCalc), 0) != 0;
+  if (const auto splash = ini.find(options, loadText(text::splash))) s.options.splash = !saysNo(*splash);
   s.faces.faceRequested = faceName(ini.getString(fonts, loadText(text::faceRequested), loadText(text::arial)));
   s.faces.symbolFace = faceName(ini.getString(fonts, loadText(text::symbolFace), loadText(text::symbol)));
   return s;

@@ -17,6 +17,8 @@ struct Options {
   bool keyClicks = false;
   // Nothing in the program reads it: it goes from the settings file back to the file.
   bool useAsWinCalc = false;
+  // [Options] Splash=No starts without the splash. Only read: the file keeps the line as it was.
+  bool splash = true;
   bool operator==(const Options&) const = default;
 };
 

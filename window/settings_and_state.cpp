@@ -23,6 +23,12 @@ QString readStateFileAtStart(MainWindow& window, const QString& path) {
   return QString::fromStdString(message);
 }
 
+bool splashWanted() {
+  IniFile ini(settingsFilePath().toStdString());
+  ini.load();
+  return readSettings(ini).options.splash;
+}
+
 Placement loadSettingsAndState(MainWindow& window) {
   // What saves cut off by a crash or a kill left beside the two files.
   removeStaleTemporaries(QFile::encodeName(configFolder()).toStdString());

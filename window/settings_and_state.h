@@ -12,6 +12,9 @@ class SessionNotices;
 // could not be opened).
 QString readStateFileAtStart(MainWindow& window, const QString& path);
 
+// Whether the settings file asks for the splash at start ([Options] Splash), read before the rest.
+bool splashWanted();
+
 // Reads TARVIK.INI into the window's settings and the autosave TARVIK.FIN into its calculator,
 // before the window is created: a missing autosave is passed over in silence, a damaged or
 // foreign one is reported, changes nothing and is kept aside as TARVIK.FIN.damaged. The

@@ -101,9 +101,9 @@ StartedProgram startProgram(const QStringList& arguments, int& exitCode, bool mi
   const QString commandLine = arguments.join(QLatin1Char(' '));
   if (!p.guard->claim(commandLine.size() > maxCommandLine ? QString() : commandLine)) return {};
 
-  // The splash shows before the settings are read; a calculator started minimised has none.
-  // It goes with the start-up when that fails.
-  std::unique_ptr<SplashWindow> splash = minimised ? nullptr : showSplash();
+  // The splash shows before the settings are read (but for its own line); a calculator started
+  // minimised, or asked not to show it, has none. It goes with the start-up when that fails.
+  std::unique_ptr<SplashWindow> splash = minimised || !splashWanted() ? nullptr : showSplash();
 
   auto window = std::make_unique<MainWindow>();
   const Placement saved = loadSettingsAndState(*window);

@@ -117,15 +117,15 @@ void SplashWindow::closeIfDue() {
   timer_.stop();
   holdInput(false);
   close();
-  handOverHeldKeys();
+  handOverHeldInput();
 }
 
-void SplashWindow::handOverHeldKeys() {
-  const std::vector<HeldKey> keys = std::move(heldKeys_);
-  heldKeys_.clear();
-  for (const HeldKey& k : keys) {
+void SplashWindow::handOverHeldInput() {
+  const std::vector<HeldInput> held = std::move(held_);
+  held_.clear();
+  for (const HeldInput& k : held) {
     QObject* to = k.receiver.data();
-    if (keysFor_) to = keysFor_->focusWidget() ? keysFor_->focusWidget() : keysFor_.data();
+    if (k.typed && keysFor_) to = keysFor_->focusWidget() ? keysFor_->focusWidget() : keysFor_.data();
     if (to) QCoreApplication::sendEvent(to, k.event.get());
   }
 }
@@ -147,8 +147,12 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       break;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      heldKeys_.push_back({watched, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone())});
+    case QEvent::KeyRelease: held_.push_back({watched, std::unique_ptr<QEvent>(event->clone()), true}); break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      // Taken where the window system delivered it (a window hands it on to the widget under it).
+      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone()), false});
       break;
     default: break;
   }

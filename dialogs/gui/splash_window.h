@@ -13,7 +13,7 @@
 // The window in the middle of the screen while the program starts: icon, title picture and the
 // notice. Once start-up is complete it stays until it has been on the screen 2.5 seconds; the
 // calculator does not act on input until then but keeps painting, and nothing spins meanwhile.
-// Keys typed meanwhile are kept and handed over in order when it goes; mouse clicks are dropped.
+// Keys typed and mouse clicks made meanwhile are kept and handed over in order when it goes.
 class SplashWindow : public QWidget {
  public:
   // Milliseconds of a steady clock; a test gives its own.
@@ -24,7 +24,8 @@ class SplashWindow : public QWidget {
   ~SplashWindow() override;
 
   // Start-up is complete: goes at once when it has been shown long enough, else when it has. The
-  // keys typed while it waits go to keysFor's focus widget then (without it, where they were sent).
+  // keys typed while it waits go to keysFor's focus widget then (without it, where they were
+  // sent); the clicks go where they were made.
   void startUpComplete(QWidget* keysFor = nullptr);
   // Whether user input is being held off.
   bool holdingInput() const { return holding_; }
@@ -44,11 +45,12 @@ class SplashWindow : public QWidget {
  private:
   void chooseNoticeFont(int templateUnitHeight);
   void holdInput(bool on);
-  void handOverHeldKeys();
+  void handOverHeldInput();
 
-  struct HeldKey {
+  struct HeldInput {
     QPointer<QObject> receiver;
-    std::unique_ptr<QKeyEvent> event;
+    std::unique_ptr<QEvent> event;
+    bool typed;  // a key, for keysFor's focus widget
   };
 
   Clock clock_;
@@ -59,5 +61,5 @@ class SplashWindow : public QWidget {
   bool complete_ = false;
   bool holding_ = false;
   QPointer<QWidget> keysFor_;
-  std::vector<HeldKey> heldKeys_;
+  std::vector<HeldInput> held_;
 };

@@ -104,3 +104,28 @@ TEST(Settings, OptionsOtherThanZeroAreOn) {
   EXPECT_FALSE(s.options.keyClicks);
   EXPECT_TRUE(s.options.useAsWinCalc);
 }
+
+// [Options] Splash=No (any case, 0 too) starts without the splash; anything else, or no such
+// line, shows it. The line is left as it was written.
+TEST(Settings, SplashShowsUnlessTheFileSaysNo) {
+  const struct {
+    const char* file;
+    bool splash;
+  } cases[] = {
+      {"", true},
+      {"[Options]\nSplash=No\n", false},
+      {"[Options]\nSplash= no \n", false},
+      {"[Options]\nSplash=NO\n", false},
+      {"[Options]\nSplash=0\n", false},
+      {"[Options]\nSplash=Yes\n", true},
+      {"[Options]\nSplash=\n", true},
+      {"[Options]\nSplash=Nope\n", true},
+      {"[Fonts]\nSplash=No\n", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parsed(c.file).options.splash, c.splash) << c.file;
+
+  IniFile ini;
+  ini.parse("[Options]\r\nSplash= no \r\nKeyClicks=1\r\n");
+  writeSettings(ini, readSettings(ini), nullptr, "/usr/bin/");
+  EXPECT_EQ(ini.text().substr(0, 41), "[Options]\r\nSplash= no \r\nKeyClicks=1\r\nAlwa");
+}

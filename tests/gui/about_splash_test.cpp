@@ -137,7 +137,8 @@ class AboutSplashTest : public QObject {
     QCOMPARE(calculator.keys, 2);
   }
 
-  // Keys typed while the splash waits do nothing then and act in their order once it has gone.
+  // Keys typed and keys clicked while the splash waits do nothing then and act in their order
+  // once it has gone.
   void keysTypedDuringTheSplashActAfterIt() {
     auto w = gui_test::makeWindow();
     QVERIFY(w);
@@ -148,13 +149,17 @@ class AboutSplashTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(splash.data()));
     splash->repaint();
     splash->startUpComplete(w.get());
-    gui_test::typeText(*w, QStringLiteral("12"));
+    gui_test::typeText(*w, QStringLiteral("1"));
+    gui_test::click(*w, key::d2);
     gui_test::type(*w, Qt::Key_Return);
-    gui_test::typeText(*w, QStringLiteral("3-"));
+    gui_test::click(*w, key::d3);
+    gui_test::typeText(*w, QStringLiteral("-"));
+    gui_test::click(*w, key::d4);
+    gui_test::typeText(*w, QStringLiteral("*"));
     QCOMPARE(gui_test::displayText(*w), before);
     now = 3500;
     splash->closeIfDue();
-    QCOMPARE(gui_test::displayText(*w), QStringLiteral("9.00"));
+    QCOMPARE(gui_test::displayText(*w), QStringLiteral("36.00"));  // (12 - 3) * 4
   }
 
   // A start-up slower than the splash's time does not wait at all.
