@@ -16,6 +16,9 @@ constexpr int location = 6000, useAsWinCalc = 6011, ini = 10090, width = 10091, 
               product = 11001, alwaysOnTop = 30007, keyClicks = 30008, options = 30009, splash = 37000, no = 37001;
 }  // namespace text
 
+// A key of the program's own, like X and Y: its value is a word of the program, not a text.
+constexpr char scheduleSystemKey[] = "ScheduleSystem";
+
 // An integer key as the profile reads it: blanks, an optional sign and the digits up to the
 // first other character (none gives 0), held in 16 bits like every placement value.
 int readInteger(const IniFile& ini, const std::string& section, const std::string& key, int fallback) {
@@ -63,6 +66,7 @@ Settings readSettings(const IniFile& ini) {
   s.options.keyClicks = readInteger(ini, options, loadText(text::keyClicks), 0) != 0;
   s.options.useAsWinCalc = readInteger(ini, options, loadText(text::useAsWinCalc), 0) != 0;
   if (const auto splash = ini.find(options, loadText(text::splash))) s.options.splash = !saysNo(*splash);
+  s.scheduleSystem = ini.getString(options, scheduleSystemKey, "price");
   s.faces.faceRequested = faceName(ini.getString(fonts, loadText(text::faceRequested), loadText(text::arial)));
   s.faces.symbolFace = faceName(ini.getString(fonts, loadText(text::symbolFace), loadText(text::symbol)));
   return s;
@@ -83,6 +87,7 @@ void writeSettings(IniFile& ini, const Settings& settings, const Placement* curr
   ini.setString(options, loadText(text::alwaysOnTop), flag(settings.options.alwaysOnTop));
   ini.setString(options, loadText(text::keyClicks), flag(settings.options.keyClicks));
   ini.setString(options, loadText(text::useAsWinCalc), flag(settings.options.useAsWinCalc));
+  ini.setString(options, scheduleSystemKey, settings.scheduleSystem);
 
   // Rebuilt every time, so that the warnings always head it and nothing else stays in it.
   while (ini.hasSection(fonts)) ini.removeSection(fonts);

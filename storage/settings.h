@@ -35,6 +35,9 @@ struct Settings {
   Placement windowPlacement;
   Options options;
   FaceNames faces;
+  // The schedule window's amortisation system by its word (price, rounded, sac), as the user
+  // last chose it; the schedule takes a word it does not know for price.
+  std::string scheduleSystem = "price";
 };
 
 // Longest face name taken from the file (in characters); the rest of a longer one is dropped.

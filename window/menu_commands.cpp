@@ -104,11 +104,17 @@ void MainWindow::setAlwaysOnTop(bool on) {
 
 void MainWindow::openSchedule() {
   // busy while the rows are computed: the hourglass over the calculator says so.
-  openScheduleWindow(this, calc_.state(), face_ && face_->resources().twoColour(), [this](bool on) {
-    busy_ = on;
-    if (on)
-      setCursor(Qt::WaitCursor);
-    else
-      unsetCursor();
-  });
+  // The system shown first is the one chosen last, kept in the settings.
+  AmortisationSystem system = systemOfWord(settings_.scheduleSystem).value_or(AmortisationSystem::price);
+  openScheduleWindow(
+      this, calc_.state(), face_ && face_->resources().twoColour(),
+      [this](bool on) {
+        busy_ = on;
+        if (on)
+          setCursor(Qt::WaitCursor);
+        else
+          unsetCursor();
+      },
+      system);
+  settings_.scheduleSystem = systemWord(system);
 }

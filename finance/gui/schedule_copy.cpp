@@ -12,8 +12,9 @@ const QString textFormat = QStringLiteral("text/plain");
 const QString csvFormat = QStringLiteral("text/csv");
 }  // namespace
 
-ScheduleMimeData::ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar)
-    : loan_(loan), summary_(summary), groupSep_(groupSep), pointChar_(pointChar) {}
+ScheduleMimeData::ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+                                   AmortisationSystem system)
+    : loan_(loan), system_(system), summary_(summary), groupSep_(groupSep), pointChar_(pointChar) {}
 
 QStringList ScheduleMimeData::formats() const { return {textFormat, csvFormat}; }
 
@@ -25,7 +26,7 @@ QByteArray ScheduleMimeData::render(const QString& mimeType) const {
   if (!hasFormat(mimeType)) return {};
   Schedule table;
   try {
-    if (!computeSchedule(loan_, table)) return {};
+    if (!computeSchedule(loan_, table, system_)) return {};
   } catch (const MathError&) {
     return {};
   }
@@ -43,8 +44,9 @@ QVariant ScheduleMimeData::retrieveData(const QString& mimeType, QMetaType type)
   return data;
 }
 
-void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar) {
-  QGuiApplication::clipboard()->setMimeData(new ScheduleMimeData(loan, summary, groupSep, pointChar));
+void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+                  AmortisationSystem system) {
+  QGuiApplication::clipboard()->setMimeData(new ScheduleMimeData(loan, summary, groupSep, pointChar, system));
 }
 
 bool scheduleOwnsClipboard() {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "finance/loan.h"
+#include "finance/schedule_systems.h"
 #include "finance/schedule_text.h"
 
 // The schedule on the clipboard, rendered only when a program asks for it: the loan and the
@@ -12,7 +13,8 @@
 class ScheduleMimeData : public QMimeData {
   Q_OBJECT
  public:
-  ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar);
+  ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+                   AmortisationSystem system = AmortisationSystem::price);
 
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
@@ -24,12 +26,14 @@ class ScheduleMimeData : public QMimeData {
 
  private:
   Loan loan_;
+  AmortisationSystem system_;
   ScheduleSummary summary_;
   char groupSep_, pointChar_;
 };
 
-// Puts the schedule on the clipboard (nothing is rendered yet).
-void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar);
+// Puts the schedule by the system's rules on the clipboard (nothing is rendered yet).
+void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+                  AmortisationSystem system = AmortisationSystem::price);
 // Whether the clipboard holds a schedule copy of this program.
 bool scheduleOwnsClipboard();
 // Drops a schedule copy this program holds, so a paste gives nothing (the schedule opened again).

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 
 #include "dialogs/gui/print_output.h"
 #include "platform/wait_cursor.h"
@@ -28,42 +31,86 @@ QFont printFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); 
 
 }  // namespace
 
-PrintLayout printLayout(QPrinter& printer, const std::string& text) {
+namespace {
+
+// The printed lines of a text line: up to charsPerLine characters each (a carriage return is a
+// blank), the rest of a longer one on the next.
+void splitLine(std::string_view line, int charsPerLine, std::vector<QString>& out) {
+  std::string piece;
+  int chars = 0;
+  for (const char ch : line) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c & 0xC0) != 0x80) {
+      if (chars == charsPerLine) {
+        out.push_back(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+        piece.clear();
+        chars = 0;
+      }
+      ++chars;
+    }
+    piece += c == '\r' ? ' ' : ch;
+  }
+  out.push_back(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+}
+
+std::vector<QString> printedLines(const std::string& text, int charsPerLine) {
+  std::vector<QString> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    splitLine(std::string_view(text).substr(at, end - at), charsPerLine, out);
+    at = end + 1;
+  }
+  return out;
+}
+
+// The text lines each page has room for: the first under the page head, the others under the
+// repeated head too.
+int bodyLines(const PrintPages& pages, const PrintLayout& l, int page) {
+  const std::size_t head = pages.pageHead.size() + (page > 1 ? pages.repeatedHead.size() : 0);
+  return std::max(1, l.linesPerPage - static_cast<int>(head));
+}
+
+int characters(std::string_view s) {
+  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+PrintLayout printLayout(QPrinter& printer, const PrintPages& pages) {
   const QFontMetrics fm(printFont(), &printer);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   PrintLayout l;
   l.lineHeight = std::max(1, fm.height() + fm.leading());
   const int average = std::max(1, fm.averageCharWidth());
   l.charsPerLine = std::max(1, page.width() / average);
-  // The longest line in characters (its CR counts as one), and the count of lines.
-  int lines = 0, longest = 0, current = 0;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if (c == '\n') {
-      ++lines;
-      longest = std::max(longest, current);
-      current = 0;
-    } else if ((c & 0xC0) != 0x80) {
-      ++current;
-    }
+  // The longest line in characters (its CR counts as one), heads included.
+  int longest = 0;
+  const std::string& text = pages.text;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    longest = std::max(longest, characters(std::string_view(text).substr(at, end - at)));
+    at = end + 1;
   }
-  if (current > 0) ++lines;
-  longest = std::max(longest, current);
+  for (const auto* head : {&pages.pageHead, &pages.repeatedHead})
+    for (const std::string& line : *head) longest = std::max(longest, characters(line));
   // Centred, but never more than an inch in from the edge (nor off the page for a long line).
   l.leftMargin = std::clamp((l.charsPerLine - longest) * average / 2, 0, printer.resolution());
   l.linesPerPage = std::max(1, page.height() / l.lineHeight - 2);
-  l.pages = (lines + l.linesPerPage - 1) / l.linesPerPage;
+  int left = static_cast<int>(printedLines(text, l.charsPerLine).size());
+  for (l.pages = 0; left > 0; ++l.pages) left -= bodyLines(pages, l, l.pages + 1);
   return l;
 }
 
-bool printText(QPrinter& printer, const std::string& text, const PrintLayout& l,
+bool printText(QPrinter& printer, const PrintPages& pages, const PrintLayout& l,
                const std::function<bool(int page, int pages)>& goOn) {
   QPainter p;
   if (!p.begin(&printer)) return false;
   p.setFont(printFont());
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const QFontMetrics fm(p.font(), &printer);
-  std::size_t at = 0;
+  const std::vector<QString> lines = printedLines(pages.text, l.charsPerLine);
+  std::size_t next = 0;
   bool ok = true;
   for (int j = 1; j <= l.pages && ok; ++j) {
     if (!goOn(j, l.pages)) break;
@@ -73,25 +120,33 @@ bool printText(QPrinter& printer, const std::string& text, const PrintLayout& l,
     }
     const QString footer = uiText(footerText, {j, l.pages});
     p.drawText((page.width() - fm.horizontalAdvance(footer)) / 2, page.height() - l.lineHeight + fm.ascent(), footer);
-    for (int line = 0; line < l.linesPerPage && at < text.size(); ++line) {
-      // Up to the line feed, or charsPerLine characters (the rest goes on the next line).
-      std::string out;
-      int chars = 0;
-      while (at < text.size() && text[at] != '\n') {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        if ((c & 0xC0) != 0x80) {
-          if (chars == l.charsPerLine) break;
-          ++chars;
-        }
-        out += c == '\r' ? ' ' : static_cast<char>(c);
-        ++at;
-      }
-      if (at < text.size() && text[at] == '\n') ++at;
-      p.drawText(l.leftMargin, l.lineHeight * line + fm.ascent(), QString::fromUtf8(out.data(), out.size()));
-    }
+    int row = 0;
+    auto draw = [&](const QString& line) { p.drawText(l.leftMargin, l.lineHeight * row++ + fm.ascent(), line); };
+    for (const std::string& head : pages.pageHead) draw(QString::fromStdString(head));
+    if (j > 1)
+      for (const std::string& head : pages.repeatedHead) draw(QString::fromStdString(head));
+    for (int k = bodyLines(pages, l, j); k > 0 && next < lines.size(); --k) draw(lines[next++]);
   }
   if (!p.end()) ok = false;
   return ok;
+}
+
+PrintPages schedulePrintPages(const ScheduleSummary& summary, const Schedule& table, char groupSep, char pointChar,
+                              const std::string& date) {
+  const RenderedSchedule r = renderSchedulePieces(summary, table, ScheduleFormat::print, groupSep, pointChar);
+  PrintPages pages(r.summary + r.columnHead + r.rows);
+  pages.pageHead = schedulePageHead(table, date, groupSep, pointChar);
+  pages.pageHead.emplace_back();
+  // The column head's own lines, without the empty ones that part it from the summary.
+  std::size_t at = 0;
+  while (at < r.columnHead.size()) {
+    std::size_t end = std::min(r.columnHead.find('\n', at), r.columnHead.size());
+    std::string line = r.columnHead.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) pages.repeatedHead.push_back(std::move(line));
+    at = end + 1;
+  }
+  return pages;
 }
 
 // ---- the cancel box ----
@@ -127,7 +182,7 @@ void PrintCancelBox::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 // ---- the command ----
 
-void printWithDialog(QWidget* window, const std::function<std::string()>& render, const QString& docName,
+void printWithDialog(QWidget* window, const std::function<PrintPages()>& render, const QString& docName,
                      const QString& failure) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, window);
@@ -137,7 +192,7 @@ void printWithDialog(QWidget* window, const std::function<std::string()>& render
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (dialog.exec() != QDialog::Accepted) return;
 
-  std::string text;
+  PrintPages text;
   PrintLayout layout;
   {
     const WaitCursor wait;
@@ -178,7 +233,9 @@ void printWithDialog(QWidget* window, const std::function<std::string()>& render
 
 void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
                    char pointChar) {
+  // The date as the user writes dates.
+  const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   printWithDialog(
-      window, [&] { return renderSchedule(summary, table, ScheduleFormat::print, groupSep, pointChar); },
+      window, [&] { return schedulePrintPages(summary, table, groupSep, pointChar, date); },
       uiText(documentText, {loadText(classNameText)}), uiText(failedText));
 }

@@ -21,18 +21,20 @@ TEST(Settings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.options, Options{});
   EXPECT_EQ(s.faces.faceRequested, "Arial");
   EXPECT_EQ(s.faces.symbolFace, "Symbol");
+  EXPECT_EQ(s.scheduleSystem, "price");
 }
 
 TEST(Settings, WrittenAndReadBack) {
   Settings s;
   s.options = {true, true, true};
   s.faces = {"DejaVu Sans", "DejaVu Sans", "Standard Symbols PS"};
+  s.scheduleSystem = "sac";
   const Placement at{-20, 30, 0, 300};  // a width of 0 is passed on as it is
   IniFile ini;
   writeSettings(ini, s, &at, "/opt/tarvik/bin/");
   EXPECT_EQ(ini.text(),
             "[Location]\r\nX=-20\r\nY=30\r\nWidth=0\r\nHeight=300\r\nPATH=/opt/tarvik/bin/\r\n\r\n"
-            "[Options]\r\nAlwaysOnTop=1\r\nKeyClicks=1\r\nUseAsWinCalc=1\r\n\r\n"
+            "[Options]\r\nAlwaysOnTop=1\r\nKeyClicks=1\r\nUseAsWinCalc=1\r\nScheduleSystem=sac\r\n\r\n"
             "[Fonts]\r\nWARNING1=\"These are the REQUESTED fonts for the calculator \"\r\n"
             "WARNING2=ARIAL recommended for Face Font, and SYMBOL recommended for Symbol\r\n"
             "WARNING3=The fonts selected must be scaleable\r\n"
@@ -43,6 +45,7 @@ TEST(Settings, WrittenAndReadBack) {
   EXPECT_EQ(back.options, s.options);
   EXPECT_EQ(back.faces.faceRequested, "DejaVu Sans");
   EXPECT_EQ(back.faces.symbolFace, "Standard Symbols PS");
+  EXPECT_EQ(back.scheduleSystem, "sac");
 }
 
 // Without a current placement (the window is minimised) the stored one stays; Location and
@@ -62,7 +65,7 @@ TEST(Settings, UpdatesInPlaceAndRebuildsTheFonts) {
   s.faces.faceInUse = "Liberation Sans";
   writeSettings(ini, s, nullptr, "/usr/bin/");
   EXPECT_EQ(ini.text(),
-            "; mine\r\n[Options]\r\nKeyClicks=1\r\nAlwaysOnTop=1\r\nUseAsWinCalc=0\r\n"
+            "; mine\r\n[Options]\r\nKeyClicks=1\r\nAlwaysOnTop=1\r\nUseAsWinCalc=0\r\nScheduleSystem=price\r\n"
             "[Location]\r\nY=5\r\nX=7\r\nWidth=400\r\nHeight=300\r\nPATH=/usr/bin/\r\n[intl]\r\nsDecimal=,\r\n\r\n"
             "[Fonts]\r\nWARNING1=\"These are the REQUESTED fonts for the calculator \"\r\n"
             "WARNING2=ARIAL recommended for Face Font, and SYMBOL recommended for Symbol\r\n"
