@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "benchmarks/paint_counter.h"
@@ -22,6 +25,14 @@ std::unique_ptr<MainWindow> windowOfSize(benchmark::State& state) {
   w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   w->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   w->show();
+  // Under a window system, until it has mapped the window (it paints nothing before); each pass
+  // waits for an event, the timer's at the latest.
+  QElapsedTimer waited;
+  waited.start();
+  QTimer wake;
+  wake.start(50);
+  while (!(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
   DisplayWidget* d = w->face()->displayWindow();
   d->message(DM_SETANNUNCIATORS, 0x3F, 0);
