@@ -151,7 +151,9 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-      // Taken where the window system delivered it (a window hands it on to the widget under it).
+      // Taken from the widget its window hands it to, and given to that widget again: the window
+      // would not deliver a press a second time.
+      if (!watched->isWidgetType()) return false;
       held_.push_back({watched, std::unique_ptr<QEvent>(event->clone()), false});
       break;
     default: break;
