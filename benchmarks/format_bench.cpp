@@ -19,7 +19,7 @@ constexpr int typicalCount = sizeof typicalValues / sizeof typicalValues[0];
 void BM_FormatNumber(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
-    FormattedNumber r = formatNumber(typicalValues[k], 9, 2, ',', '.');
+    FormattedNumber r = formatNumber(typicalValues[k], 9, 2, {',', '.'});
     benchmark::DoNotOptimize(r);
     k = k + 1 == typicalCount ? 0 : k + 1;
   }

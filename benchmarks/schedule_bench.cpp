@@ -16,8 +16,8 @@ void computeLongestSchedule(benchmark::State& state) {
 void render(benchmark::State& state, ScheduleFormat format) {
   Schedule table;
   computeSchedule(longestLoan, table);
-  const ScheduleSummary summary = scheduleSummary(table, ',', '.');
-  for (auto _ : state) benchmark::DoNotOptimize(renderSchedule(summary, table, format, ',', '.'));
+  const ScheduleSummary summary = scheduleSummary(table, {',', '.'});
+  for (auto _ : state) benchmark::DoNotOptimize(renderSchedule(summary, table, format, {',', '.'}));
 }
 
 void renderLongestText(benchmark::State& state) { render(state, ScheduleFormat::text); }

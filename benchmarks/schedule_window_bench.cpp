@@ -18,7 +18,7 @@ void openLongestSchedule(benchmark::State& state) {
     Schedule table;
     if (prepareSchedule(s, table)) state.SkipWithError("no schedule");
     ScheduleWindow window(nullptr, s, std::move(table), false);
-    benchmark::DoNotOptimize(renderSchedule(window.summary(), window.table(), ScheduleFormat::text, ',', '.'));
+    benchmark::DoNotOptimize(renderSchedule(window.summary(), window.table(), ScheduleFormat::text, {',', '.'}));
     window.show();
     window.list()->scrollToBottom();
     window.list()->grab();

@@ -185,8 +185,7 @@ bool scheduleOutput(const MachineState& s, const std::string& kind, Amortisation
     const ScheduleFormat format = kind == "csv"     ? ScheduleFormat::csv
                                   : kind == "print" ? ScheduleFormat::print
                                                     : ScheduleFormat::text;
-    out = renderSchedule(scheduleSummary(table, s.thousandsSep, s.decimalSep), table, format, s.thousandsSep,
-                         s.decimalSep);
+    out = renderSchedule(scheduleSummary(table, s.separators()), table, format, s.separators());
   } catch (const MathError& e) {
     out = inUserLanguage([&] { return scheduleFaultText(e.id); });
     return false;

@@ -47,7 +47,7 @@ bool NumberField::leave(const MachineState& s, const std::string& text) {
 std::string displayFieldText(const MachineState& s, Real value) { return textAndExponent(formatForDisplay(s, value)); }
 
 std::string rateFieldText(const MachineState& s, Real percent) {
-  return textAndExponent(formatNumber(percent, 3, 5, s.thousandsSep, s.decimalSep));
+  return textAndExponent(formatNumber(percent, 3, 5, s.separators()));
 }
 
 std::string fieldErrorText() { return loadText(errorTextId); }

@@ -24,9 +24,8 @@ std::string joined(const FormattedNumber& f, const char* after) { return textAnd
 }  // namespace
 
 std::string stackFieldText(const MachineState& s, Real value, int fieldChars) {
-  std::string t = withExponent(formatNumber(value, s.maxIntDigits, s.fixDigits, s.thousandsSep, s.decimalSep));
-  if (static_cast<int>(t.size()) > fieldChars)
-    t = withExponent(formatNumber(value, 1, s.fixDigits, s.thousandsSep, s.decimalSep));
+  std::string t = withExponent(formatNumber(value, s.maxIntDigits, s.fixDigits, s.separators()));
+  if (static_cast<int>(t.size()) > fieldChars) t = withExponent(formatNumber(value, 1, s.fixDigits, s.separators()));
   return t;
 }
 

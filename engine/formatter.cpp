@@ -128,7 +128,7 @@ std::string groupThousands(std::string_view digits, char separator) {
   return std::string(buf, groupThousandsInto(digits, separator, buf, sizeof buf));
 }
 
-FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar) {
+FormattedNumber formatNumber(Real x, int a, int b, Separators separators) {
   FormattedNumber r;
   if (b < 0 || a < 0 || b >= 30 || 2 * a / 3 >= 30 || !std::isfinite(x)) return r;
 
@@ -176,24 +176,22 @@ FormattedNumber formatNumber(Real x, int a, int b, char groupSep, char pointChar
   }
   fraction.repeat('0', b - static_cast<int>(fraction.size()));
 
-  groupThousandsInto(std::string_view(ungrouped, integer.size()), groupSep, r.integerPart, sizeof r.integerPart);
+  groupThousandsInto(std::string_view(ungrouped, integer.size()), separators.group, r.integerPart,
+                     sizeof r.integerPart);
 
   Appender text(r.text, sizeof r.text);
   text.put(std::signbit(x) ? '-' : ' ');
   text.put(r.integerPart);
-  if (pointChar != '\0') text.put(pointChar);
+  if (separators.point != '\0') text.put(separators.point);
   text.put(r.fraction);
   return r;
 }
 
-DisplayFormat displayFormatOf(const MachineState& s) {
-  return DisplayFormat{s.fixDigits, s.sciMode, s.thousandsSep, s.decimalSep};
-}
+DisplayFormat displayFormatOf(const MachineState& s) { return DisplayFormat{s.fixDigits, s.sciMode, s.separators()}; }
 
 FormattedNumber formatForDisplay(const DisplayFormat& format, Real value) {
-  if (format.sciMode == 0)
-    return formatNumber(value, MachineState::maxIntDigits, format.fixDigits, format.thousandsSep, format.decimalSep);
-  FormattedNumber r = formatNumber(value, 1, format.fixDigits, '\0', format.decimalSep);
+  if (format.sciMode == 0) return formatNumber(value, MachineState::maxIntDigits, format.fixDigits, format.separators);
+  FormattedNumber r = formatNumber(value, 1, format.fixDigits, {'\0', format.separators.point});
   if (r.text[0] != '\0' && !r.hasExponent()) std::memcpy(r.exponent, "000", 4);
   return r;
 }
@@ -253,7 +251,7 @@ void showX(Calculator& calc, FormattedNumber* parts) {
 void showAllDigits(Calculator& calc) {
   MachineState& s = calc.state();
   if (!std::isfinite(s.stackX)) s.stackX = limitValue(s.stackX, true);
-  const FormattedNumber f = formatNumber(s.stackX, 9, 9, '\0', s.decimalSep);
+  const FormattedNumber f = formatNumber(s.stackX, 9, 9, {'\0', s.decimalSep});
   char buf[FormattedNumber::textSize];
   Appender text(buf, sizeof buf);
   text.put(f.integerPart);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/real.h"
+#include "engine/separators.h"
 
 class Calculator;
 class CalcWindow;
@@ -29,14 +30,13 @@ struct FormattedNumber {
 };
 
 // value with at most maxIntDigits integer digits before it takes the scientific form, and
-// decimals decimals; groupSep 0 means no grouping. Non-finite values give empty results.
-FormattedNumber formatNumber(Real value, int maxIntDigits, int decimals, char groupSep, char pointChar);
+// decimals decimals; separators.group 0 means no grouping. Non-finite values give empty results.
+FormattedNumber formatNumber(Real value, int maxIntDigits, int decimals, Separators separators);
 // What of the machine state the display format of X depends on.
 struct DisplayFormat {
   int16_t fixDigits = 2;
   int16_t sciMode = 0;
-  char thousandsSep = ',';
-  char decimalSep = '.';
+  Separators separators;
 };
 DisplayFormat displayFormatOf(const MachineState& s);
 // The number in the calculator's current display format (fixed or scientific).

@@ -7,6 +7,7 @@
 
 #include "engine/key_codes.h"
 #include "engine/real.h"
+#include "engine/separators.h"
 #include "engine/short_text.h"
 
 // Annunciator bits, shared with the display control and the state file.
@@ -58,6 +59,7 @@ struct MachineState {
   static constexpr int16_t maxIntDigits = 9;
   char thousandsSep = ',';
   char decimalSep = '.';
+  Separators separators() const { return {thousandsSep, decimalSep}; }
   ShortText<31> currencySym = "$";  // the whole sign: "R$" as well as "$"
 
   // Working state.

@@ -33,7 +33,7 @@ bool readDigits(std::string_view text, std::size_t& pos, std::size_t count, int&
 bool parseDate(Real x, bool mdy, DateRecord& date) {
   date = DateRecord{};
   if (!(x >= 0 && x <= 32)) return false;  // also refuses NaN
-  const FormattedNumber f = formatNumber(x, 2, 12, 0, '.');
+  const FormattedNumber f = formatNumber(x, 2, 12, {'\0', '.'});
   // Tiny values take the scientific form; their digits are not a date.
   if (!std::string_view(f.exponent).empty()) return false;
   const std::string_view text(f.text);

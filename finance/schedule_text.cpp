@@ -31,8 +31,8 @@ int padWidth(const std::string& s, int width) {
   return width + extra;
 }
 
-std::string rateText(Real value, char groupSep, char pointChar) {
-  return std::string(formatNumber(value, 12, 4, groupSep, pointChar).text) + " %";
+std::string rateText(Real value, Separators separators) {
+  return std::string(formatNumber(value, 12, 4, separators).text) + " %";
 }
 
 // Appends one snprintf'd line; lines are short, and a longer one is cut rather than overrun.
@@ -45,11 +45,11 @@ void appendf(std::string& out, const std::string& format, Args... args) {
 
 }  // namespace
 
-std::string formatMoneyField(Real value, int width, char groupSep, char pointChar) {
-  const FormattedNumber plain = formatNumber(value, 12, 2, groupSep, pointChar);
+std::string formatMoneyField(Real value, int width, Separators separators) {
+  const FormattedNumber plain = formatNumber(value, 12, 2, separators);
   std::string t = plain.text;
   if (static_cast<int>(t.size()) > width || plain.hasExponent()) {
-    const FormattedNumber sci = formatNumber(value, 1, 4, groupSep, pointChar);
+    const FormattedNumber sci = formatNumber(value, 1, 4, separators);
     t = sci.text;
     if (sci.hasExponent()) t += std::string("e") + sci.exponent;
   }
@@ -57,14 +57,14 @@ std::string formatMoneyField(Real value, int width, char groupSep, char pointCha
   return t;
 }
 
-std::string formatMoneyText(Real value, char groupSep, char pointChar) {
-  const FormattedNumber f = formatNumber(value, 12, 2, groupSep, pointChar);
+std::string formatMoneyText(Real value, Separators separators) {
+  const FormattedNumber f = formatNumber(value, 12, 2, separators);
   std::string t = f.text;
   if (f.hasExponent()) t += std::string(" ") + f.exponent;
   return t;
 }
 
-ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char pointChar) {
+ScheduleSummary scheduleSummary(const Schedule& table, Separators separators) {
   const Loan& loan = table.loan;
   ScheduleSummary s;
   s.rows.resize(7);
@@ -72,34 +72,32 @@ ScheduleSummary scheduleSummary(const Schedule& table, char groupSep, char point
 
   std::string years = std::to_string(loan.n / 12);
   if (loan.n % 12 != 0) years += formatText(text::yearsAndMonths, {loan.n % 12});
-  s.rows[1] = {loadText(text::termLabel), groupThousands(std::to_string(loan.n), groupSep), years};
-  s.rows[2] = {loadText(text::nominalLabel), rateText(100 * loan.i, groupSep, pointChar),
-               rateText(1200 * loan.i, groupSep, pointChar)};
+  s.rows[1] = {loadText(text::termLabel), groupThousands(std::to_string(loan.n), separators.group), years};
+  s.rows[2] = {loadText(text::nominalLabel), rateText(100 * loan.i, separators), rateText(1200 * loan.i, separators)};
   const Real effective = checkResult(100 * (checkedPow(1 + loan.i, 12) - 1));
-  s.rows[3] = {loadText(text::effectiveLabel), rateText(100 * loan.i, groupSep, pointChar),
-               rateText(effective, groupSep, pointChar)};
-  s.rows[4] = {loadText(text::paymentLabel), formatMoneyText(table.payment, groupSep, pointChar),
-               formatMoneyText(checkResult(12 * table.payment), groupSep, pointChar)};
-  s.rows[5] = {loadText(text::totalPrincipalLabel), formatMoneyText(table.totalPrincipal, groupSep, pointChar), ""};
-  s.rows[6] = {loadText(text::totalInterestLabel), formatMoneyText(table.totalInterest, groupSep, pointChar), ""};
+  s.rows[3] = {loadText(text::effectiveLabel), rateText(100 * loan.i, separators), rateText(effective, separators)};
+  s.rows[4] = {loadText(text::paymentLabel), formatMoneyText(table.payment, separators),
+               formatMoneyText(checkResult(12 * table.payment), separators)};
+  s.rows[5] = {loadText(text::totalPrincipalLabel), formatMoneyText(table.totalPrincipal, separators), ""};
+  s.rows[6] = {loadText(text::totalInterestLabel), formatMoneyText(table.totalInterest, separators), ""};
   if (table.system == AmortisationSystem::sac) {
     // Twelve times an installment that falls every period is no year's payment.
-    s.rows[4] = {loadText(text::firstInstallment), formatMoneyText(table.payment, groupSep, pointChar), ""};
+    s.rows[4] = {loadText(text::firstInstallment), formatMoneyText(table.payment, separators), ""};
     s.rows.insert(s.rows.begin() + 5,
-                  {loadText(text::lastInstallment), formatMoneyText(table.lastPayment, groupSep, pointChar), ""});
+                  {loadText(text::lastInstallment), formatMoneyText(table.lastPayment, separators), ""});
   }
   return s;
 }
 
-std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format, char groupSep,
-                           char pointChar) {
-  RenderedSchedule r = renderSchedulePieces(summary, table, format, groupSep, pointChar);
+std::string renderSchedule(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
+                           Separators separators) {
+  RenderedSchedule r = renderSchedulePieces(summary, table, format, separators);
   r.summary.reserve(r.summary.size() + r.columnHead.size() + r.rows.size());
   return r.summary.append(r.columnHead).append(r.rows);
 }
 
 RenderedSchedule renderSchedulePieces(const ScheduleSummary& summary, const Schedule& table, ScheduleFormat format,
-                                      char groupSep, char pointChar) {
+                                      Separators separators) {
   const bool csv = format == ScheduleFormat::csv;
   const char sep = format == ScheduleFormat::print ? ' ' : '\t';
   RenderedSchedule pieces;
@@ -144,29 +142,28 @@ RenderedSchedule renderSchedulePieces(const ScheduleSummary& summary, const Sche
     } else {
       char period[16];
       std::snprintf(period, sizeof period, "%*i", periodWidth, static_cast<int>(k));
-      appendf(*out, rowFormat, period, sep, formatMoneyField(before.balance, balanceWidth, groupSep, pointChar).c_str(),
-              sep, formatMoneyField(row.principal, partWidth, groupSep, pointChar).c_str(), sep,
-              formatMoneyField(row.interest, partWidth, groupSep, pointChar).c_str(), sep,
-              formatMoneyField(row.balance, balanceWidth, groupSep, pointChar).c_str());
+      appendf(*out, rowFormat, period, sep, formatMoneyField(before.balance, balanceWidth, separators).c_str(), sep,
+              formatMoneyField(row.principal, partWidth, separators).c_str(), sep,
+              formatMoneyField(row.interest, partWidth, separators).c_str(), sep,
+              formatMoneyField(row.balance, balanceWidth, separators).c_str());
     }
   }
   return pieces;
 }
 
-std::vector<std::string> schedulePageHead(const Schedule& table, const std::string& date, char groupSep,
-                                          char pointChar) {
+std::vector<std::string> schedulePageHead(const Schedule& table, const std::string& date, Separators separators) {
   auto money = [&](Real v) {
-    std::string t = formatMoneyText(v, groupSep, pointChar);
+    std::string t = formatMoneyText(v, separators);
     return t.starts_with(' ') ? t.substr(1) : t;
   };
   const Loan& loan = table.loan;
-  std::string rate = rateText(100 * loan.i, groupSep, pointChar);
+  std::string rate = rateText(100 * loan.i, separators);
   if (rate.starts_with(' ')) rate.erase(0, 1);
   const std::string payment = table.system == AmortisationSystem::sac
                                   ? formatText(text::fromTo, {money(table.payment), money(table.lastPayment)})
                                   : money(table.payment);
   return {formatText(text::printedOn, {systemTitle(table.system), date}),
-          formatText(text::loanFigures, {groupThousands(std::to_string(loan.n), groupSep), rate, money(loan.pv),
+          formatText(text::loanFigures, {groupThousands(std::to_string(loan.n), separators.group), rate, money(loan.pv),
                                          payment, money(loan.fv)})};
 }
 
@@ -183,15 +180,15 @@ ScheduleColumns scheduleColumns(int w) {
   return c;
 }
 
-std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep, char pointChar) {
+std::string scheduleListLine(const Schedule& table, int k, const ScheduleColumns& c, Separators separators) {
   char period[16];
   std::snprintf(period, sizeof period, "%*i", periodWidth, k);
   std::string line = period;
   const auto index = static_cast<std::size_t>(k);
-  if (c.wide) line += formatMoneyField(table.rows[index - 1].balance, c.balance, groupSep, pointChar);
-  line += formatMoneyField(table.rows[index].principal, c.part, groupSep, pointChar);
-  line += formatMoneyField(table.rows[index].interest, c.part, groupSep, pointChar);
-  line += formatMoneyField(table.rows[index].balance, c.balance, groupSep, pointChar);
+  if (c.wide) line += formatMoneyField(table.rows[index - 1].balance, c.balance, separators);
+  line += formatMoneyField(table.rows[index].principal, c.part, separators);
+  line += formatMoneyField(table.rows[index].interest, c.part, separators);
+  line += formatMoneyField(table.rows[index].balance, c.balance, separators);
   return line;
 }
 
@@ -213,8 +210,8 @@ std::string scheduleListHeader(const ScheduleColumns& c) {
 }
 
 // A money text without the blank that stands for a positive sign.
-static std::string spokenMoney(Real value, char groupSep, char pointChar) {
-  std::string t = formatMoneyText(value, groupSep, pointChar);
+static std::string spokenMoney(Real value, Separators separators) {
+  std::string t = formatMoneyText(value, separators);
   t.erase(0, t.find_first_not_of(' '));
   return t;
 }
@@ -235,14 +232,13 @@ std::vector<std::string> scheduleListColumnNames(const ScheduleColumns& c) {
   return names;
 }
 
-std::string scheduleListSpokenLine(const Schedule& table, int k, const ScheduleColumns& c, char groupSep,
-                                   char pointChar) {
+std::string scheduleListSpokenLine(const Schedule& table, int k, const ScheduleColumns& c, Separators separators) {
   const auto index = static_cast<std::size_t>(k);
   std::vector<std::string> values{std::to_string(k)};
-  if (c.wide) values.push_back(spokenMoney(table.rows[index - 1].balance, groupSep, pointChar));
-  values.push_back(spokenMoney(table.rows[index].principal, groupSep, pointChar));
-  values.push_back(spokenMoney(table.rows[index].interest, groupSep, pointChar));
-  values.push_back(spokenMoney(table.rows[index].balance, groupSep, pointChar));
+  if (c.wide) values.push_back(spokenMoney(table.rows[index - 1].balance, separators));
+  values.push_back(spokenMoney(table.rows[index].principal, separators));
+  values.push_back(spokenMoney(table.rows[index].interest, separators));
+  values.push_back(spokenMoney(table.rows[index].balance, separators));
   const std::vector<std::string> names = scheduleListColumnNames(c);
   std::string out;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -252,11 +248,11 @@ std::string scheduleListSpokenLine(const Schedule& table, int k, const ScheduleC
   return out;
 }
 
-std::string scheduleGraphText(const Schedule& table, char groupSep, char pointChar) {
+std::string scheduleGraphText(const Schedule& table, Separators separators) {
   Real principal = 0, interest = 0;
   for (std::size_t k = 1; k < table.rows.size(); ++k)
     principal += table.rows[k].principal, interest += table.rows[k].interest;
-  const auto money = [&](Real v) { return spokenMoney(v, groupSep, pointChar); };
+  const auto money = [&](Real v) { return spokenMoney(v, separators); };
   const std::string balance =
       table.rows.empty()
           ? std::string()

@@ -67,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     // A long schedule renders the same rows as a short one, only slower: one in eight is rendered.
     if (n > 300 && (data[40] & 0x1C) != 0) return 0;
-    const ScheduleSummary summary = scheduleSummary(table, group, point);
+    const ScheduleSummary summary = scheduleSummary(table, {group, point});
     const std::size_t before = summary.rows.size() + 4;
-    const std::string text = renderSchedule(summary, table, ScheduleFormat::text, group, point);
+    const std::string text = renderSchedule(summary, table, ScheduleFormat::text, {group, point});
     if (lines(text) != n + before) __builtin_trap();
     if (n <= 300) {
-      const std::string print = renderSchedule(summary, table, ScheduleFormat::print, group, point);
-      const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, group, point);
+      const std::string print = renderSchedule(summary, table, ScheduleFormat::print, {group, point});
+      const std::string csv = renderSchedule(summary, table, ScheduleFormat::csv, {group, point});
       if (lines(print) != n + before || lines(csv) != n + before + 1) __builtin_trap();
       if (lines(renderScheduleSheet(table, SheetConventions{';', point == ';' ? ',' : point, "\r\n", true})) != n + 1)
         __builtin_trap();
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const ScheduleColumns columns = scheduleColumns(width);
       (void)scheduleListHeader(columns);
       for (std::size_t k = 1; k <= n; k += 1 + n / 8)
-        (void)scheduleListLine(table, static_cast<int>(k), columns, group, point);
+        (void)scheduleListLine(table, static_cast<int>(k), columns, {group, point});
     }
   } catch (const MathError& e) {
     if (scheduleFaultText(e.id).empty()) __builtin_trap();

@@ -12,9 +12,9 @@ const QString textFormat = QStringLiteral("text/plain");
 const QString csvFormat = QStringLiteral("text/csv");
 }  // namespace
 
-ScheduleMimeData::ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+ScheduleMimeData::ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, Separators separators,
                                    AmortisationSystem system)
-    : loan_(loan), system_(system), summary_(summary), groupSep_(groupSep), pointChar_(pointChar) {}
+    : loan_(loan), system_(system), summary_(summary), separators_(separators) {}
 
 QStringList ScheduleMimeData::formats() const { return {textFormat, csvFormat}; }
 
@@ -32,8 +32,8 @@ QByteArray ScheduleMimeData::render(const QString& mimeType) const {
   }
   // Other programs read the copy: the calculator's own texts in every language, as the summary is.
   const TextLanguageScope own("");
-  const std::string out = renderSchedule(
-      summary_, table, mimeType == csvFormat ? ScheduleFormat::csv : ScheduleFormat::text, groupSep_, pointChar_);
+  const std::string out =
+      renderSchedule(summary_, table, mimeType == csvFormat ? ScheduleFormat::csv : ScheduleFormat::text, separators_);
   return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
@@ -44,9 +44,8 @@ QVariant ScheduleMimeData::retrieveData(const QString& mimeType, QMetaType type)
   return data;
 }
 
-void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
-                  AmortisationSystem system) {
-  QGuiApplication::clipboard()->setMimeData(new ScheduleMimeData(loan, summary, groupSep, pointChar, system));
+void copySchedule(const Loan& loan, const ScheduleSummary& summary, Separators separators, AmortisationSystem system) {
+  QGuiApplication::clipboard()->setMimeData(new ScheduleMimeData(loan, summary, separators, system));
 }
 
 bool scheduleOwnsClipboard() {

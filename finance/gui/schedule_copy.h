@@ -13,7 +13,7 @@
 class ScheduleMimeData : public QMimeData {
   Q_OBJECT
  public:
-  ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+  ScheduleMimeData(const Loan& loan, const ScheduleSummary& summary, Separators separators,
                    AmortisationSystem system = AmortisationSystem::price);
 
   QStringList formats() const override;
@@ -28,11 +28,11 @@ class ScheduleMimeData : public QMimeData {
   Loan loan_;
   AmortisationSystem system_;
   ScheduleSummary summary_;
-  char groupSep_, pointChar_;
+  Separators separators_;
 };
 
 // Puts the schedule by the system's rules on the clipboard (nothing is rendered yet).
-void copySchedule(const Loan& loan, const ScheduleSummary& summary, char groupSep, char pointChar,
+void copySchedule(const Loan& loan, const ScheduleSummary& summary, Separators separators,
                   AmortisationSystem system = AmortisationSystem::price);
 // Whether the clipboard holds a schedule copy of this program.
 bool scheduleOwnsClipboard();

@@ -46,9 +46,7 @@ QLabel* label(const QString& text, Qt::Alignment align, QWidget* parent, const Q
 }
 
 // As the schedule's own texts write money: a value past twelve digits keeps its exponent.
-QString money(Real v, char groupSep, char pointChar) {
-  return QString::fromStdString(formatMoneyText(v, groupSep, pointChar));
-}
+QString money(Real v, Separators separators) { return QString::fromStdString(formatMoneyText(v, separators)); }
 
 }  // namespace
 
@@ -151,7 +149,7 @@ class BalanceSwatch : public QWidget {
   }
 };
 
-ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSep, char pointChar, bool twoColour)
+ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, Separators separators, bool twoColour)
     : TiledDialog(owner) {
   setObjectName(QStringLiteral("scheduleGraph"));
   setWindowTitle(dialogText(graphTemplate, 0));
@@ -163,7 +161,7 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
   auto* balancePanel = new ScheduleGraphPanel(ScheduleGraphPanel::balance, table, interest_, principal_, this);
   auto* paymentPanel = new ScheduleGraphPanel(ScheduleGraphPanel::payment, table, interest_, principal_, this);
   // For a screen reader the graph is a picture described in words.
-  const QString words = QString::fromStdString(scheduleGraphText(table, groupSep, pointChar));
+  const QString words = QString::fromStdString(scheduleGraphText(table, separators));
   for (ScheduleGraphPanel* panel : {balancePanel, paymentPanel}) {
     panel->setAccessibleName(words);
     panel->setSizeHint(du.size(122, 69));
@@ -174,12 +172,11 @@ ScheduleGraph::ScheduleGraph(QWidget* owner, const Schedule& table, char groupSe
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(
-      label(money(table.loan.pv, groupSep, pointChar), Qt::AlignRight | Qt::AlignTop, this, QStringLiteral("label103")),
-      0, 0);
+      label(money(table.loan.pv, separators), Qt::AlignRight | Qt::AlignTop, this, QStringLiteral("label103")), 0, 0);
   grid->addWidget(label(zero, Qt::AlignRight | Qt::AlignBottom, this), 1, 0);
   grid->addWidget(balancePanel, 0, 1, 2, 3);
-  grid->addWidget(label(money(first.principal + first.interest, groupSep, pointChar), Qt::AlignRight | Qt::AlignTop,
-                        this, QStringLiteral("label101")),
+  grid->addWidget(label(money(first.principal + first.interest, separators), Qt::AlignRight | Qt::AlignTop, this,
+                        QStringLiteral("label101")),
                   2, 0);
   grid->addWidget(label(zero, Qt::AlignRight | Qt::AlignBottom, this), 3, 0);
   grid->addWidget(paymentPanel, 2, 1, 2, 3);

@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <QWidget>
 
+#include "engine/separators.h"
 #include "finance/schedule.h"
 #include "widgets/dialog_background.h"
 
@@ -37,7 +38,7 @@ class ScheduleGraphPanel : public QWidget {
 class ScheduleGraph : public TiledDialog {
   Q_OBJECT
  public:
-  ScheduleGraph(QWidget* owner, const Schedule& table, char groupSep, char pointChar, bool twoColour);
+  ScheduleGraph(QWidget* owner, const Schedule& table, Separators separators, bool twoColour);
   const QBrush& interestBrush() const { return interest_; }
   const QBrush& principalBrush() const { return principal_; }
 

@@ -131,11 +131,11 @@ bool printText(QPrinter& printer, const PrintPages& pages, const PrintLayout& l,
   return ok;
 }
 
-PrintPages schedulePrintPages(const ScheduleSummary& summary, const Schedule& table, char groupSep, char pointChar,
+PrintPages schedulePrintPages(const ScheduleSummary& summary, const Schedule& table, Separators separators,
                               const std::string& date) {
-  const RenderedSchedule r = renderSchedulePieces(summary, table, ScheduleFormat::print, groupSep, pointChar);
+  const RenderedSchedule r = renderSchedulePieces(summary, table, ScheduleFormat::print, separators);
   PrintPages pages(r.summary + r.columnHead + r.rows);
-  pages.pageHead = schedulePageHead(table, date, groupSep, pointChar);
+  pages.pageHead = schedulePageHead(table, date, separators);
   pages.pageHead.emplace_back();
   // The column head's own lines, without the empty ones that part it from the summary.
   std::size_t at = 0;
@@ -231,11 +231,10 @@ void printWithDialog(QWidget* window, const std::function<PrintPages()>& render,
   }
 }
 
-void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
-                   char pointChar) {
+void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, Separators separators) {
   // The date as the user writes dates.
   const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
   printWithDialog(
-      window, [&] { return schedulePrintPages(summary, table, groupSep, pointChar, date); },
+      window, [&] { return schedulePrintPages(summary, table, separators, date); },
       uiText(documentText, {loadText(classNameText)}), uiText(failedText));
 }

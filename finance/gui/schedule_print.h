@@ -37,7 +37,7 @@ bool printText(QPrinter& printer, const PrintPages& pages, const PrintLayout& la
 
 // The schedule's printout: its text with blanks, each page headed by the system's name, the date
 // of printing and the loan's figures, the column headings again on every page after the first.
-PrintPages schedulePrintPages(const ScheduleSummary& summary, const Schedule& table, char groupSep, char pointChar,
+PrintPages schedulePrintPages(const ScheduleSummary& summary, const Schedule& table, Separators separators,
                               const std::string& date);
 
 // The box shown while printing: "Imprimindo...", where it prints, the page, and "Cancela".
@@ -66,5 +66,4 @@ void printWithDialog(QWidget* window, const std::function<PrintPages()>& render,
                      const QString& failure);
 
 // The print command of the schedule window: the schedule printed by printWithDialog.
-void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, char groupSep,
-                   char pointChar);
+void printSchedule(QWidget* window, const ScheduleSummary& summary, const Schedule& table, Separators separators);

@@ -49,8 +49,8 @@ QLabel* valueLabel(const QString& name, const std::string& text, const QFont& fo
 
 // ---- the list ----
 
-ScheduleListModel::ScheduleListModel(const Schedule& table, char groupSep, char pointChar, QObject* parent)
-    : QAbstractListModel(parent), table_(table), groupSep_(groupSep), pointChar_(pointChar) {}
+ScheduleListModel::ScheduleListModel(const Schedule& table, Separators separators, QObject* parent)
+    : QAbstractListModel(parent), table_(table), separators_(separators) {}
 
 int ScheduleListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || table_.rows.empty() ? 0 : static_cast<int>(table_.rows.size()) - 1;
@@ -60,9 +60,9 @@ QVariant ScheduleListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   // A screen reader hears each value with its column's head, not a row of bare numbers.
   if (role == Qt::AccessibleTextRole)
-    return qText(scheduleListSpokenLine(table_, index.row() + 1, columns_, groupSep_, pointChar_));
+    return qText(scheduleListSpokenLine(table_, index.row() + 1, columns_, separators_));
   if (role != Qt::DisplayRole) return {};
-  return qText(scheduleListLine(table_, index.row() + 1, columns_, groupSep_, pointChar_));
+  return qText(scheduleListLine(table_, index.row() + 1, columns_, separators_));
 }
 
 void ScheduleListModel::tableChanged() {
@@ -83,7 +83,7 @@ std::optional<ScheduleFailure> prepareSchedule(const MachineState& s, Schedule& 
     if (!computeSchedule(loanFromRegisters(s), table, system))
       return ScheduleFailure{qText(scheduleRefusedText()), QString(), ScheduleFailure::refused};
     // The summary's arithmetic (the annual effective rate) may fault too.
-    (void)scheduleSummary(table, s.thousandsSep, s.decimalSep);
+    (void)scheduleSummary(table, s.separators());
   } catch (const MathError& e) {
     const bool library = isLibraryKind(e.id);
     return ScheduleFailure{qText(scheduleFaultText(e.id)), uiText(library ? errorCaptionText : classNameText),
@@ -122,9 +122,8 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
     : TiledDialog(owner),
       state_(s),
       table_(std::move(table)),
-      summary_(scheduleSummary(table_, s.thousandsSep, s.decimalSep)),
-      groupSep_(s.thousandsSep),
-      pointChar_(s.decimalSep),
+      summary_(scheduleSummary(table_, s.separators())),
+      separators_(s.separators()),
       twoColour_(twoColour) {
   setObjectName(QStringLiteral("scheduleWindow"));
   setWindowTitle(dialogText(scheduleTemplate, 0));
@@ -209,7 +208,7 @@ ScheduleWindow::ScheduleWindow(QWidget* owner, const MachineState& s, Schedule t
   header_->setTextFormat(Qt::PlainText);
   header_->setMinimumWidth(1);
 
-  model_ = new ScheduleListModel(table_, groupSep_, pointChar_, this);
+  model_ = new ScheduleListModel(table_, separators_, this);
   list_ = new QListView(this);
   list_->setObjectName(QStringLiteral("paymentList"));
   list_->setFont(fixed);
@@ -291,7 +290,7 @@ bool ScheduleWindow::chooseSystem(AmortisationSystem system) {
       reportScheduleFailure(this, *failure);
     } else {
       table_ = std::move(next);
-      summary_ = scheduleSummary(table_, groupSep_, pointChar_);
+      summary_ = scheduleSummary(table_, separators_);
       model_->tableChanged();
       showSummary();
     }
@@ -304,7 +303,7 @@ bool ScheduleWindow::chooseSystem(AmortisationSystem system) {
 void ScheduleWindow::save() {
   // A spreadsheet reads the numbers in the user's conventions; where the comma is the decimal
   // point the fields are parted by semicolons, as such a spreadsheet expects.
-  const SheetConventions conventions{pointChar_ == ',' ? ';' : ',', pointChar_, "\r\n", true};
+  const SheetConventions conventions{separators_.point == ',' ? ';' : ',', separators_.point, "\r\n", true};
   saveTextFileAs(this,
                  {uiText(sheetFilesText) + QStringLiteral(" (*.csv)"), uiText(allFilesText) + QStringLiteral(" (*)")},
                  QStringLiteral("csv"), renderScheduleSheet(table_, conventions));
@@ -321,7 +320,7 @@ void ScheduleWindow::copy() {
   {
     // The window speaks the user's language; the copy, which other programs read, the calculator's own.
     const TextLanguageScope own("");
-    copySchedule(table_.loan, scheduleSummary(table_, groupSep_, pointChar_), groupSep_, pointChar_, table_.system);
+    copySchedule(table_.loan, scheduleSummary(table_, separators_), separators_, table_.system);
   }
   copy_->setText(uiText(copiedText));
   restoreDefault(copy_);
@@ -329,7 +328,7 @@ void ScheduleWindow::copy() {
 
 void ScheduleWindow::graph() {
   if (table_.loan.n > 1) {
-    ScheduleGraph graph(this, table_, groupSep_, pointChar_, twoColour_);
+    ScheduleGraph graph(this, table_, separators_, twoColour_);
     graph.exec();
   } else {
     QApplication::beep();
@@ -338,6 +337,6 @@ void ScheduleWindow::graph() {
 }
 
 void ScheduleWindow::print() {
-  printSchedule(this, summary_, table_, groupSep_, pointChar_);
+  printSchedule(this, summary_, table_, separators_);
   restoreDefault(print_);
 }

@@ -21,7 +21,7 @@ class QPushButton;
 class ScheduleListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  ScheduleListModel(const Schedule& table, char groupSep, char pointChar, QObject* parent = nullptr);
+  ScheduleListModel(const Schedule& table, Separators separators, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   // Lays the lines out again when the columns change.
@@ -32,7 +32,7 @@ class ScheduleListModel : public QAbstractListModel {
 
  private:
   const Schedule& table_;
-  char groupSep_, pointChar_;
+  Separators separators_;
   ScheduleColumns columns_;
 };
 
@@ -90,7 +90,7 @@ class ScheduleWindow : public TiledDialog {
   MachineState state_;
   Schedule table_;
   ScheduleSummary summary_;
-  char groupSep_, pointChar_;
+  Separators separators_;
   bool twoColour_;
   ScheduleListModel* model_ = nullptr;
   QListView* list_ = nullptr;

@@ -126,13 +126,13 @@ TEST(Formatter, UserSeparators) {
 }
 
 TEST(Formatter, PartsOfTheResult) {
-  const FormattedNumber r = formatNumber(-1234567.891L, 9, 2, ',', '.');
+  const FormattedNumber r = formatNumber(-1234567.891L, 9, 2, {',', '.'});
   EXPECT_STREQ(r.text, "-1,234,567.89");
   EXPECT_STREQ(r.integerPart, "1,234,567");
   EXPECT_STREQ(r.fraction, "89");
   EXPECT_FALSE(r.hasExponent());
 
-  const FormattedNumber s = formatNumber(6.02e23L, 9, 3, ',', '.');
+  const FormattedNumber s = formatNumber(6.02e23L, 9, 3, {',', '.'});
   EXPECT_STREQ(s.text, " 6.020");
   EXPECT_STREQ(s.integerPart, "6");
   EXPECT_STREQ(s.fraction, "020");
@@ -140,10 +140,10 @@ TEST(Formatter, PartsOfTheResult) {
 }
 
 TEST(Formatter, DigitsBeyondThe18thAreZeros) {
-  EXPECT_STREQ(formatNumber(1.0L / 3, 9, 29, ',', '.').text, " 0.33333333333333333300000000000");
-  EXPECT_STREQ(formatNumber(2.0L / 3, 9, 9, ',', '.').text, " 0.666666667");
+  EXPECT_STREQ(formatNumber(1.0L / 3, 9, 29, {',', '.'}).text, " 0.33333333333333333300000000000");
+  EXPECT_STREQ(formatNumber(2.0L / 3, 9, 9, {',', '.'}).text, " 0.666666667");
   // With integer digits at most 15 significant digits.
-  EXPECT_STREQ(formatNumber(1234.0L / 3, 9, 20, ',', '.').text, " 411.33333333333300000000");
+  EXPECT_STREQ(formatNumber(1234.0L / 3, 9, 20, {',', '.'}).text, " 411.33333333333300000000");
 }
 
 // A tie at the 19th digit goes to the even 18th digit; a carry makes a new leading digit.
@@ -161,7 +161,7 @@ TEST(Formatter, TiesAtThe19thDigitGoToTheEvenDigit) {
       {9999999999999999994.0L, " 9.99999999999999999000000000000", "18"},
   };
   for (const auto& c : cases) {
-    const FormattedNumber r = formatNumber(c.value, 1, 29, ',', '.');
+    const FormattedNumber r = formatNumber(c.value, 1, 29, {',', '.'});
     EXPECT_STREQ(r.text, c.text) << static_cast<double>(c.value);
     EXPECT_STREQ(r.exponent, c.exponent);
   }
@@ -229,7 +229,7 @@ TEST(Formatter, OutOfRangeArgumentsGiveEmptyResults) {
              {std::numeric_limits<Real>::quiet_NaN(), 9, 2},
              {std::numeric_limits<Real>::infinity(), 9, 2}};
   for (const auto& c : bad) {
-    const FormattedNumber r = formatNumber(c.value, c.a, c.b, ',', '.');
+    const FormattedNumber r = formatNumber(c.value, c.a, c.b, {',', '.'});
     EXPECT_STREQ(r.text, "") << c.a << " " << c.b;
     EXPECT_STREQ(r.integerPart, "");
     EXPECT_STREQ(r.fraction, "");
@@ -239,13 +239,13 @@ TEST(Formatter, OutOfRangeArgumentsGiveEmptyResults) {
 
 TEST(Formatter, LongestResultsFitTheirBuffers) {
   // The widest accepted arguments: 44 integer digits, 29 decimals.
-  const FormattedNumber big = formatNumber(1.23456789e43L, 44, 29, ',', '.');
+  const FormattedNumber big = formatNumber(1.23456789e43L, 44, 29, {',', '.'});
   EXPECT_EQ(std::string(big.text), " 123456789000000" + std::string(29, '0') + "." + std::string(29, '0'));
-  const FormattedNumber tiny = formatNumber(1e-43L, 44, 0, ',', '.');
+  const FormattedNumber tiny = formatNumber(1e-43L, 44, 0, {',', '.'});
   EXPECT_EQ(std::string(tiny.text), " 0." + std::string(42, '0') + "1");
-  const FormattedNumber smallest = formatNumber(std::numeric_limits<Real>::denorm_min(), 9, 29, ',', '.');
+  const FormattedNumber smallest = formatNumber(std::numeric_limits<Real>::denorm_min(), 9, 29, {',', '.'});
   EXPECT_STREQ(smallest.exponent, "-4951");
-  const FormattedNumber largest = formatNumber(-std::numeric_limits<Real>::max(), 9, 29, ',', '.');
+  const FormattedNumber largest = formatNumber(-std::numeric_limits<Real>::max(), 9, 29, {',', '.'});
   EXPECT_STREQ(largest.exponent, "4932");
   EXPECT_EQ(largest.text[0], '-');
 }

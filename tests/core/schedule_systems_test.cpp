@@ -49,7 +49,7 @@ TEST(ScheduleSystems, Words) {
 TEST(ScheduleSystems, SacSummaryShowsFirstAndLastInstallment) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(loan12(), t, AmortisationSystem::sac));
-  const ScheduleSummary s = scheduleSummary(t, '.', ',');
+  const ScheduleSummary s = scheduleSummary(t, {'.', ','});
   ASSERT_EQ(s.rows.size(), 8u);
   using Row = std::array<std::string, 3>;
   EXPECT_EQ(s.rows[4], (Row{"Primeira prestação", "-93,33", ""}));
@@ -58,7 +58,7 @@ TEST(ScheduleSystems, SacSummaryShowsFirstAndLastInstallment) {
   EXPECT_EQ(s.rows[7], (Row{"Total de Juros", "-65,00", ""}));
 
   ASSERT_TRUE(computeSchedule(loan12(), t, AmortisationSystem::rounded));
-  const ScheduleSummary r = scheduleSummary(t, '.', ',');
+  const ScheduleSummary r = scheduleSummary(t, {'.', ','});
   ASSERT_EQ(r.rows.size(), 7u);
   EXPECT_EQ(r.rows[4], (Row{"Pagamento", "-88,85", "-1.066,20"}));
   // The last installment closes the loan: 11 of -88.85 and one of -88.84.
@@ -97,7 +97,7 @@ TEST(ScheduleSystems, PageHeads) {
   for (const Case& c : cases) {
     Schedule t;
     ASSERT_TRUE(computeSchedule(c.loan, t, c.system));
-    const std::vector<std::string> head = schedulePageHead(t, "03/01/2027", c.group, c.point);
+    const std::vector<std::string> head = schedulePageHead(t, "03/01/2027", {c.group, c.point});
     ASSERT_EQ(head.size(), 2u);
     EXPECT_EQ(head[0], c.title);
     EXPECT_EQ(head[1], c.figures);

@@ -140,13 +140,13 @@ TEST(ScheduleText, MoneyFields) {
       {5.5L, 4, ',', '.', " 5.5000"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(formatMoneyField(c.value, c.width, c.group, c.point), c.text) << static_cast<double>(c.value);
+    EXPECT_EQ(formatMoneyField(c.value, c.width, {c.group, c.point}), c.text) << static_cast<double>(c.value);
 }
 
 TEST(ScheduleText, SummaryOfTheTwelvePaymentLoan) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(loan12(), t));
-  const ScheduleSummary s = scheduleSummary(t, ',', '.');
+  const ScheduleSummary s = scheduleSummary(t, {',', '.'});
   const std::vector<std::array<std::string, 3>> want = {
       {"", "Mensal", "Anual"},
       {"Prazo (n)", "12", "1"},
@@ -169,7 +169,7 @@ TEST(ScheduleText, TermInYearsAndMonths) {
                        Case{2044, "2,044", "170 ano(s) 4 mes(es)"}}) {
     Schedule t;
     ASSERT_TRUE(computeSchedule(Loan{c.n, 0.005L, 1000, 0, 0}, t));
-    const ScheduleSummary s = scheduleSummary(t, ',', '.');
+    const ScheduleSummary s = scheduleSummary(t, {',', '.'});
     EXPECT_EQ(s.rows[1][1], c.monthly);
     EXPECT_EQ(s.rows[1][2], c.annual);
   }
@@ -178,9 +178,9 @@ TEST(ScheduleText, TermInYearsAndMonths) {
 TEST(ScheduleText, TextCsvAndPrint) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(loan12(), t));
-  const ScheduleSummary s = scheduleSummary(t, ',', '.');
+  const ScheduleSummary s = scheduleSummary(t, {',', '.'});
 
-  const std::string text = renderSchedule(s, t, ScheduleFormat::text, ',', '.');
+  const std::string text = renderSchedule(s, t, ScheduleFormat::text, {',', '.'});
   std::vector<std::string> l = lines(text, "\r\n");
   ASSERT_EQ(l.size(), 7u + 2 + 2 + 12);
   EXPECT_EQ(l[0], std::string(26, ' ') + "\t         Mensal\t          Anual");
@@ -192,14 +192,14 @@ TEST(ScheduleText, TextCsvAndPrint) {
   EXPECT_EQ(l[11], "     1\t       1,000.00\t      -78.85\t      -10.00\t         921.15");
   EXPECT_EQ(l[22], "    12\t          87.97\t      -87.97\t       -0.88\t           0.00");
 
-  const std::string print = renderSchedule(s, t, ScheduleFormat::print, ',', '.');
+  const std::string print = renderSchedule(s, t, ScheduleFormat::print, {',', '.'});
   EXPECT_EQ(print.find('\t'), std::string::npos);
   std::string tabsAsBlanks = text;
   for (char& c : tabsAsBlanks)
     if (c == '\t') c = ' ';
   EXPECT_EQ(print, tabsAsBlanks);
 
-  const std::string csv = renderSchedule(s, t, ScheduleFormat::csv, ',', '.');
+  const std::string csv = renderSchedule(s, t, ScheduleFormat::csv, {',', '.'});
   EXPECT_EQ(csv.find('\r'), std::string::npos);
   l = lines(csv, "\n");
   ASSERT_EQ(l.size(), 7u + 2 + 2 + 1 + 12);
@@ -213,7 +213,7 @@ TEST(ScheduleText, TextCsvAndPrint) {
 TEST(ScheduleText, GeneralFormatOfTheCsv) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(Loan{1, 0, 1234567.89L, 0, 0}, t));
-  const std::string csv = renderSchedule(scheduleSummary(t, ',', '.'), t, ScheduleFormat::csv, ',', '.');
+  const std::string csv = renderSchedule(scheduleSummary(t, {',', '.'}), t, ScheduleFormat::csv, {',', '.'});
   EXPECT_NE(csv.find("\"1\",\"1.23457E+06\",\"-1.23457E+06\",\"0\",\"0\",\n"), std::string::npos) << csv;
 }
 
@@ -221,8 +221,8 @@ TEST(ScheduleText, GeneralFormatOfTheCsv) {
 TEST(ScheduleText, LongestScheduleRendersWhole) {
   Schedule t;
   ASSERT_TRUE(computeSchedule(Loan{maxSchedulePayments, 0.0025L, 250000, 0, 0}, t));
-  const ScheduleSummary s = scheduleSummary(t, ',', '.');
-  const std::string text = renderSchedule(s, t, ScheduleFormat::text, ',', '.');
+  const ScheduleSummary s = scheduleSummary(t, {',', '.'});
+  const std::string text = renderSchedule(s, t, ScheduleFormat::text, {',', '.'});
   EXPECT_GT(text.size(), 65520u);
   EXPECT_EQ(lines(text, "\r\n").size(), 11u + maxSchedulePayments);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
@@ -258,7 +258,7 @@ TEST(ScheduleText, ListLayouts) {
   for (const Case& c : cases) {
     const ScheduleColumns columns = scheduleColumns(c.width);
     EXPECT_EQ(columns, c.columns) << c.width;
-    EXPECT_EQ(scheduleListLine(t, 1, columns, ',', '.'), c.line) << c.width;
+    EXPECT_EQ(scheduleListLine(t, 1, columns, {',', '.'}), c.line) << c.width;
     if (c.header) {
       EXPECT_EQ(scheduleListHeader(columns), c.header) << c.width;
     }
@@ -285,9 +285,9 @@ TEST(ScheduleText, SpokenLinesAndGraph) {
   for (const auto& c : cases) {
     const ScheduleColumns columns = scheduleColumns(c.width);
     EXPECT_EQ(scheduleListColumnNames(columns), c.names) << c.width;
-    EXPECT_EQ(scheduleListSpokenLine(t, 12, columns, ',', '.'), c.line) << c.width;
+    EXPECT_EQ(scheduleListSpokenLine(t, 12, columns, {',', '.'}), c.line) << c.width;
   }
-  EXPECT_EQ(scheduleGraphText(t, ',', '.'),
+  EXPECT_EQ(scheduleGraphText(t, {',', '.'}),
             "Saldo de 1,000.00 a 0.00, Total do Principal -1,000.00, Total de Juros -66.19");
 }
 

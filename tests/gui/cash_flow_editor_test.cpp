@@ -173,7 +173,7 @@ class CashFlowEditorTest : public QObject {
     loadExample(s);
     auto e = open(s);
     QVERIFY(e);
-    copySchedule(Loan{12, 0.01L, 1000, 0, 0}, ScheduleSummary{}, ',', '.');
+    copySchedule(Loan{12, 0.01L, 1000, 0, 0}, ScheduleSummary{}, {',', '.'});
     QVERIFY(scheduleOwnsClipboard());
     QTest::mouseClick(e->button(125), Qt::LeftButton);
     QVERIFY(!scheduleOwnsClipboard());

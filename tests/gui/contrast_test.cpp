@@ -127,7 +127,10 @@ class ContrastTest : public QObject {
         {"statistics viewer", [&] { return new RegisterViewer(ViewerKind::Statistics, calc_.calculator(), nullptr); }},
         {"about box", [&] { return new AboutBox(readMachineFacts(), ',', nullptr); }},
         {"schedule", [&] { return new ScheduleWindow(nullptr, state_, table, false); }},
-        {"schedule graph", [&] { return new ScheduleGraph(nullptr, table, ',', '.', false); }},
+        {"schedule graph",
+         [&] {
+           return new ScheduleGraph(nullptr, table, {',', '.'}, false);
+         }},
         {"tape", [&] { return new TapeWindow(calc_.calculator(), nullptr); }},
         {"program", [&] { return new ProgramWindow(calc_.calculator(), nullptr); }},
     };

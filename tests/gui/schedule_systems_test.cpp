@@ -170,7 +170,7 @@ class ScheduleSystemsTest : public QObject {
   void printoutHeadsEveryPage() {
     Schedule table;
     QVERIFY(!prepareSchedule(mortgage(), table, AmortisationSystem::sac));
-    const PrintPages pages = schedulePrintPages(scheduleSummary(table, '.', ','), table, '.', ',', "03/01/2027");
+    const PrintPages pages = schedulePrintPages(scheduleSummary(table, {'.', ','}), table, {'.', ','}, "03/01/2027");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("sac.pdf"));
     QPrinter printer(QPrinter::HighResolution);

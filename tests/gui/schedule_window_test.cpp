@@ -62,7 +62,7 @@ QString pdfText(const QString& file) {
 std::string printTextOf360() {
   Schedule table;
   computeSchedule(loanFromRegisters(loanState(360, 0.75L, 100000)), table);
-  return renderSchedule(scheduleSummary(table, ',', '.'), table, ScheduleFormat::print, ',', '.');
+  return renderSchedule(scheduleSummary(table, {',', '.'}), table, ScheduleFormat::print, {',', '.'});
 }
 
 void printToPdf(QPrinter& printer, const QString& file) {
@@ -188,7 +188,7 @@ class ScheduleWindowTest : public QObject {
       QVERIFY(w->closeButton()->isDefault());
       QVERIFY(!copyButton->isDefault());
       QVERIFY(w->closeButton()->hasFocus());
-      text = QString::fromStdString(renderSchedule(w->summary(), w->table(), ScheduleFormat::text, ',', '.'));
+      text = QString::fromStdString(renderSchedule(w->summary(), w->table(), ScheduleFormat::text, {',', '.'}));
     }
     QVERIFY(scheduleOwnsClipboard());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -205,12 +205,12 @@ class ScheduleWindowTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->text(), text);
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/csv")), csv);
 
-    copySchedule(loanFromRegisters(s), ScheduleSummary{}, ',', '.');
+    copySchedule(loanFromRegisters(s), ScheduleSummary{}, {',', '.'});
     QVERIFY(scheduleOwnsClipboard());
     releaseScheduleCopy();  // the schedule opened again
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
 
-    copySchedule(loanFromRegisters(s), ScheduleSummary{}, ',', '.');
+    copySchedule(loanFromRegisters(s), ScheduleSummary{}, {',', '.'});
     copyXToClipboard(s);
     QVERIFY(!scheduleOwnsClipboard());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0"));
@@ -223,7 +223,7 @@ class ScheduleWindowTest : public QObject {
     {
       auto w = openWindow(s);
       QVERIFY(w);
-      own = QString::fromStdString(renderSchedule(w->summary(), w->table(), ScheduleFormat::text, ',', '.'));
+      own = QString::fromStdString(renderSchedule(w->summary(), w->table(), ScheduleFormat::text, {',', '.'}));
     }
     const TextLanguageScope english("en");
     auto w = openWindow(s);
@@ -354,7 +354,7 @@ class ScheduleWindowTest : public QObject {
   void graphDialogShowsTheLoan() {
     Schedule table;
     QVERIFY(!prepareSchedule(loanState(12, 1, 1000), table));
-    ScheduleGraph graph(nullptr, table, ',', '.', false);
+    ScheduleGraph graph(nullptr, table, {',', '.'}, false);
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
     QCOMPARE(graph.windowTitle(), QStringLiteral("Gráfico de Amortização"));
@@ -379,7 +379,7 @@ class ScheduleWindowTest : public QObject {
       QCOMPARE(QColor(image.pixel(w / 40 + 2, 3)), QColor(255, 0, 0));
       QCOMPARE(QColor(image.pixel(w / 3, h - 4)), QColor(0, 255, 0));
     }
-    ScheduleGraph hatched(nullptr, table, ',', '.', true);
+    ScheduleGraph hatched(nullptr, table, {',', '.'}, true);
     QCOMPARE(hatched.interestBrush().style(), Qt::DiagCrossPattern);
     QCOMPARE(hatched.principalBrush().style(), Qt::BDiagPattern);
   }
