@@ -8,12 +8,13 @@
 
 namespace {
 
-// The module lies beside the executable in the build tree and in lib/tarvik when installed.
+// The module lies beside the executable in the build tree, and in the private module folder of
+// the installation (lib/<architecture>/tarvik).
 QLibrary* soundModule() {
   static QLibrary* module = [] {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& path :
-         {dir + QStringLiteral("/libtarvik_sound"), dir + QStringLiteral("/../lib/tarvik/libtarvik_sound")}) {
+    for (const QString& path : {dir + QStringLiteral("/libtarvik_sound"),
+                                dir + QStringLiteral("/../" TARVIK_MODULE_DIR "/libtarvik_sound")}) {
       auto* lib = new QLibrary(QDir::cleanPath(path));
       if (lib->load()) return lib;
       delete lib;

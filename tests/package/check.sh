@@ -41,9 +41,21 @@ case $what in
     trap 'rm -rf "$tmp"' EXIT
     cpack -G DEB --config "$1/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; exit 1; }
     deb=$(ls "$tmp"/*.deb)
-    # Errors fail; warnings are shown.
-    lintian --fail-on error "$deb" 2>&1 | grep -v "root privileges"
-    exit "${PIPESTATUS[0]}"
+    # Errors fail; warnings are shown (and the hardening's notes). A private module needs no
+    # ldconfig, and every program and library is hardened.
+    out=$(lintian --fail-on error --display-info "$deb" 2>&1) || { echo "$out"; exit 1; }
+    out=$(grep -v "root privileges" <<<"$out" || true)
+    echo "$out"
+    if grep -E "maintscript-calls-ldconfig|ldconfig-trigger|hardening-no-(relro|bindnow|fortify)" <<<"$out"; then exit 1; fi
+    dpkg-deb -x "$deb" "$tmp/root"
+    elves=0
+    while IFS= read -r -d '' f; do
+      file -b "$f" | grep -q '^ELF' || continue
+      elves=$((elves + 1))
+      readelf -d "$f" | grep -q 'BIND_NOW' || { echo "$f: no BIND_NOW"; exit 1; }
+      readelf -lW "$f" | grep -q 'GNU_RELRO' || { echo "$f: no RELRO"; exit 1; }
+    done < <(find "$tmp/root" -type f -print0)
+    [ "$elves" -ge 3 ] || { echo "only $elves programs and libraries in the package"; exit 1; }
     ;;
   *)
     echo "unknown check $what" >&2
