@@ -18,9 +18,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
-# The core tests and tarvik-cli again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again (the core, tarvik-cli and the window's, offscreen) under AddressSanitizer (with
+# LeakSanitizer) and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_GUI=OFF -DTARVIK_BENCHMARKS=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_GUI=ON -DTARVIK_BENCHMARKS=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS) --timeout 900

@@ -39,6 +39,12 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& at, Qt::Alignme
 
 }  // namespace
 
+CashFlowEditor::~CashFlowEditor() {
+  // The field with the focus leaves as the dialog goes and says so; by then the editor it would
+  // tell is no longer one (a call into a half-destroyed object).
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 CashFlowEditor::CashFlowEditor(MachineState& s, QWidget* owner) : TiledDialog(owner, closeOnlyDialogFlags), state_(s) {
   setObjectName(QStringLiteral("EDITCF"));
   setWindowTitle(text(0));

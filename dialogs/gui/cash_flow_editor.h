@@ -23,6 +23,7 @@ class CashFlowEditor : public TiledDialog {
   static constexpr int helpContext = 2004;
 
   CashFlowEditor(MachineState& s, QWidget* owner);
+  ~CashFlowEditor() override;
 
   // Value slot k: 0..19 the registers, 20 FV, 21 the rate in percent (controls 200 + k).
   NumberFieldEdit* valueField(int k) const { return values_[k]; }

@@ -259,6 +259,7 @@ class CashFlowEditorTest : public QObject {
 
   // Opening and closing the editor again and again keeps the memory in use steady.
   void openAndCloseWithoutGrowing() {
+    if (editor_test::residentSetGrowsAnyway) QSKIP("AddressSanitizer's quarantine grows the resident set");
     MachineState s;
     loadExample(s);
     // Each opening computes NPV and IRR once as well.

@@ -17,6 +17,14 @@ inline void typeInto(QLineEdit* field, const QString& text, QWidget* next) {
   next->setFocus(Qt::TabFocusReason);
 }
 
+// AddressSanitizer keeps freed memory aside for a while to catch late uses: the resident set
+// grows under it whatever the dialog does (LeakSanitizer checks the leaks there).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool residentSetGrowsAnyway = true;
+#else
+constexpr bool residentSetGrowsAnyway = false;
+#endif
+
 // The resident set of this process in kilobytes.
 inline long residentKilobytes() {
   std::ifstream statm("/proc/self/statm");

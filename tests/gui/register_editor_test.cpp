@@ -135,6 +135,7 @@ class RegisterEditorTest : public QObject {
 
   // Opening and closing the editor again and again keeps the memory in use steady.
   void openAndCloseWithoutGrowing() {
+    if (editor_test::residentSetGrowsAnyway) QSKIP("AddressSanitizer's quarantine grows the resident set");
     MachineState s;
     const long growth = editor_test::growthOverOpenings<std::unique_ptr<RegisterEditor>>(
         [&s] { return std::make_unique<RegisterEditor>(s, nullptr); });
