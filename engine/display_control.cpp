@@ -102,6 +102,8 @@ std::string DisplayControl::spokenText() const {
     const std::string power = (exponentSign_ == '-' ? "-" : "") + std::to_string(exponentValue_);
     out = formatText(textId(33000), {out, power});
   }
+  // A number being keyed may end in its decimal comma ("1,"), which the comma after it would double.
+  if (annunciatorFlags_ & 0x3F && !out.empty() && out.back() == ',') out.pop_back();
   for (int b = 0; b < 6; ++b) {
     if (!(annunciatorFlags_ & (1 << b))) continue;
     out = out.empty() ? std::string(annunciatorLabel(b)) : formatText(textId(33001), {out, annunciatorLabel(b)});

@@ -207,4 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SpokenCase{"2 CHS", "-2."}, SpokenCase{"BEG", "0.00, BEGIN"},
                       SpokenCase{"BEG D.MY f", "0.00, f, BEGIN, D.MY"}, SpokenCase{"STO EEX g", "0.00, g, C"}));
 
+// In the Brazilian conventions a number being keyed ends in its decimal comma, which the text joins
+// to the annunciators with no second comma.
+TEST_F(SpokenDisplay, DecimalCommaBeforeAnAnnunciatorIsNotDoubled) {
+  s().thousandsSep = '.', s().decimalSep = ',';
+  keys("BEG 1");
+  EXPECT_EQ(w.display().spokenText(), "1, BEGIN");
+  keys("ENTER");
+  EXPECT_EQ(w.display().spokenText(), "1,00, BEGIN");
+}
+
 }  // namespace
