@@ -98,26 +98,15 @@ ProgramWindow::ProgramWindow(Calculator& calc, QWidget* mainWindow)
   });
 
   auto* buttons = new QHBoxLayout;
-  auto button = [&](int text, const char* name) {
-    auto* b = new QPushButton(uiText(text), this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+  auto button = [&](int text, const char* name, void (ProgramWindow::*command)()) {
+    addBesideButton(*buttons, *this, uiText(text), name, [this, command] { (this->*command)(); });
   };
-  // Each command hands the keyboard back to the calculator, so the keys go on at once.
-  auto act = [this](QPushButton* b, void (ProgramWindow::*command)()) {
-    connect(b, &QPushButton::clicked, this, [this, command] {
-      (this->*command)();
-      QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
-    });
-  };
-  act(button(copyText, "copy"), &ProgramWindow::copyListing);
-  act(button(saveText, "save"), &ProgramWindow::saveListing);
-  act(button(openText, "open"), &ProgramWindow::openListing);
-  act(button(printButtonText, "print"), &ProgramWindow::printListing);
+  button(copyText, "copy", &ProgramWindow::copyListing);
+  button(saveText, "save", &ProgramWindow::saveListing);
+  button(openText, "open", &ProgramWindow::openListing);
+  button(printButtonText, "print", &ProgramWindow::printListing);
   buttons->addStretch();
-  QPushButton* close = button(closeText, "close");
+  QPushButton* close = addBesideButton(*buttons, *this, uiText(closeText), "close");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 

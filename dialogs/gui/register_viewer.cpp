@@ -1,5 +1,6 @@
 #include "dialogs/gui/register_viewer.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -143,6 +144,20 @@ void handleViewerCommand(const ViewerCommandEvent& command, QDialog& window, QWi
       break;
     case ViewerCommandEvent::close: window.accept(); break;
   }
+}
+
+QPushButton* addBesideButton(QBoxLayout& row, QDialog& window, const QString& text, const char* name,
+                             std::function<void()> command) {
+  auto* b = new QPushButton(text, &window);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  row.addWidget(b);
+  if (command)
+    QObject::connect(b, &QPushButton::clicked, &window, [&window, command = std::move(command)] {
+      command();
+      QCoreApplication::postEvent(&window, new ViewerCommandEvent(ViewerCommandEvent::focus));
+    });
+  return b;
 }
 
 bool RegisterViewer::event(QEvent* event) {

@@ -8,7 +8,9 @@
 #include "widgets/dialog_background.h"
 
 class Calculator;
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 
 // A command posted (or sent) to a viewer: 124 shows the registers again, 123 hands the keyboard
 // focus back to the calculator, 1 closes it.
@@ -24,6 +26,11 @@ class ViewerCommandEvent : public QEvent {
 // the keyboard focus to the main window, close ends the window (as its Encerra button does).
 void handleViewerCommand(const ViewerCommandEvent& command, QDialog& window, QWidget* mainWindow,
                          const std::function<void()>& refresh);
+
+// A button in the row of a window beside the calculator, named for the tests. With a command, the
+// keyboard goes back to the calculator after it, so that the keys go on at once.
+QPushButton* addBesideButton(QBoxLayout& row, QDialog& window, const QString& text, const char* name,
+                             std::function<void()> command = {});
 
 enum class ViewerKind { Stack, Financial, Statistics };
 

@@ -223,25 +223,14 @@ TapeWindow::TapeWindow(Calculator& calc, QWidget* mainWindow)
                         metrics.lineSpacing() * shownLines + 2 * view_->frameWidth());
 
   auto* buttons = new QHBoxLayout;
-  auto button = [&](int control, const char* name) {
-    auto* b = new QPushButton(dialogText(tapeTemplate, control), this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+  auto button = [&](int control, const char* name, void (TapeWindow::*command)()) {
+    addBesideButton(*buttons, *this, dialogText(tapeTemplate, control), name, [this, command] { (this->*command)(); });
   };
-  // Each command hands the keyboard back to the calculator, so the keys go on at once.
-  auto act = [this](QPushButton* b, void (TapeWindow::*command)()) {
-    connect(b, &QPushButton::clicked, this, [this, command] {
-      (this->*command)();
-      QCoreApplication::postEvent(this, new ViewerCommandEvent(ViewerCommandEvent::focus));
-    });
-  };
-  act(button(copyButton, "copy"), &TapeWindow::copyTape);
-  act(button(saveButton, "save"), &TapeWindow::saveTape);
-  act(button(clearButton, "clear"), &TapeWindow::clearTape);
+  button(copyButton, "copy", &TapeWindow::copyTape);
+  button(saveButton, "save", &TapeWindow::saveTape);
+  button(clearButton, "clear", &TapeWindow::clearTape);
   buttons->addStretch();
-  QPushButton* close = button(1, "close");
+  QPushButton* close = addBesideButton(*buttons, *this, dialogText(tapeTemplate, 1), "close");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
