@@ -31,8 +31,8 @@ package: build
 	cmake --build $(BUILD) --target package
 
 bench: build
-	./$(BUILD)/tarvik_benchmarks
-	[ ! -x ./$(BUILD)/tarvik_gui_benchmarks ] || ./$(BUILD)/tarvik_gui_benchmarks
+	./$(BUILD)/benchmarks/tarvik_benchmarks
+	[ ! -x ./$(BUILD)/benchmarks/tarvik_gui_benchmarks ] || ./$(BUILD)/benchmarks/tarvik_gui_benchmarks
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
