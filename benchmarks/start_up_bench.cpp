@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "platform/font_config_preload.h"
 #include "window/start_up.h"
 
 namespace {
@@ -148,9 +150,12 @@ class SplashPaintWatch : public QObject {
 }  // namespace
 
 int runStartUpChild(int argc, char** argv) {
+  const bool calculator = std::strcmp(argv[2], "calculator") == 0 || std::strcmp(argv[2], "no-splash") == 0;
+  // The calculator's start as runTarvik makes it.
+  std::optional<FontConfigPreload> fonts;
+  if (calculator) fonts.emplace();
   QApplication app(argc, argv);
   SplashPaintWatch splashWatch;
-  const bool calculator = std::strcmp(argv[2], "calculator") == 0 || std::strcmp(argv[2], "no-splash") == 0;
   const bool label = std::strcmp(argv[2], "label") == 0;
   std::unique_ptr<QWidget> shown;
   StartedProgram program;

@@ -212,6 +212,7 @@ void FaceResources::create() {
   palette_ = makePalette(screenColours_, screenWidth_);
   // The layout before the first paint has made the fonts from what the face measures now already.
   if (!fontsCurrent()) makeFonts();
+  fontsDue_ = false;
   gdiReady_ = true;
 }
 
@@ -219,7 +220,7 @@ void FaceResources::free() {
   palette_ = FacePalette{};
   fonts_ = FaceFonts{};
   fontsMadeFrom_.reset();
-  gdiReady_ = false;
+  gdiReady_ = fontsDue_ = false;
 }
 
 bool FaceResources::fontsCurrent() const {

@@ -72,9 +72,13 @@ class FaceResources {
 
   explicit FaceResources(Client& client) : client_(&client) {}
 
-  // Creates the brushes and fonts when they are missing; every paint calls it first.
+  // Creates the brushes and fonts when they are missing, and makes fonts that are due; every
+  // paint calls it first.
   void ensure() {
-    if (!gdiReady_) create();
+    if (!gdiReady_)
+      create();
+    else
+      makeDueFonts();
   }
   // Makes the brushes, and the fonts unless the last layout made them for what the face is now.
   void create();
@@ -82,6 +86,12 @@ class FaceResources {
   void free();
   // Makes the six fonts again (after every layout).
   void makeFonts();
+  // The fonts of a layout made later: at makeDueFonts() or at the next paint, whichever is first.
+  void makeFontsLater() { fontsDue_ = true; }
+  void makeDueFonts() {
+    if (fontsDue_ && !fontsCurrent()) makeFonts();
+    fontsDue_ = false;
+  }
   bool ready() const { return gdiReady_; }
 
   const FacePalette& palette() const { return palette_; }
@@ -113,6 +123,7 @@ class FaceResources {
   };
   std::optional<FontsMadeFrom> fontsMadeFrom_;
   bool gdiReady_ = false;
+  bool fontsDue_ = false;
   int screenColours_ = 32767;
   int screenWidth_ = 1920;
 };

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QTimer>
+#include <QWindow>
+#include <optional>
 
 #include "engine/key_table.h"
 #include "platform/wait_cursor.h"
@@ -120,8 +123,20 @@ void FaceWidget::layOut() {
       if (CaptionLabel* g = gCaptions_[row - 1][column - 1]) g->setGeometry(toRect(layout_.gCaption(row, column)));
     }
   for (CaptionLabel* g : groups_) g->setGeometry(toRect(layout_.groupLabel(g->id())));
-  resources_.makeFonts();
+  // The fonts take milliseconds. Before the window is on the screen they are made once the window
+  // system has been asked to show it, while it maps the window (or at the first paint, if sooner).
+  if (onScreen()) {
+    resources_.makeFonts();
+  } else {
+    resources_.makeFontsLater();
+    QTimer::singleShot(0, this, [this] { resources_.makeDueFonts(); });
+  }
   update();
+}
+
+bool FaceWidget::onScreen() const {
+  const QWindow* shown = window()->windowHandle();
+  return shown && shown->isExposed();
 }
 
 FontInputs FaceWidget::fontInputs() const {
@@ -152,7 +167,10 @@ void FaceWidget::applyFontOutcome(const FontOutcome& outcome) {
 
 void FaceWidget::resizeEvent(QResizeEvent*) {
   {
-    const WaitCursor wait;
+    // No hourglass over a window that is not on the screen yet (the cursor theme costs a start
+    // a millisecond or two).
+    std::optional<WaitCursor> wait;
+    if (onScreen()) wait.emplace();
     layOut();
   }
   emit laidOut();

@@ -30,7 +30,8 @@ class FaceWidget : public QWidget, public FaceResources::Client {
   CaptionLabel* label(int id) const;
   const FaceLayout& layout() const { return layout_; }
 
-  // Places every child for the face's size and makes the fonts again.
+  // Places every child for the face's size and makes the fonts again (at once when the window is
+  // on the screen, else before its first paint).
   void layOut();
 
   // FaceResources::Client
@@ -50,6 +51,8 @@ class FaceWidget : public QWidget, public FaceResources::Client {
 
  private:
   CaptionLabel* addLabel(int id);
+  // Whether the window system shows the window.
+  bool onScreen() const;
 
   FaceResources resources_;
   FaceLayout layout_;

@@ -14,6 +14,7 @@
 
 #include "dialogs/gui/splash_window.h"
 #include "platform/end_signals.h"
+#include "platform/font_config_preload.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/single_instance.h"
@@ -243,6 +244,8 @@ int runTarvik(int argc, char** argv) {
     case CommandLine::Run: break;
   }
 
+  // While the application connects to the window system.
+  const FontConfigPreload fonts;
   QApplication app(argc, argv);
   prepareApplication();
   // A logout without session management, a closed terminal or Ctrl+C ends the calculator as its

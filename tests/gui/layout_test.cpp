@@ -156,6 +156,37 @@ class LayoutTest : public QObject {
     QVERIFY(r.fonts().key.pixelSize() < made.key.pixelSize());
   }
 
+  // A layout made while the window is off the screen leaves its fonts for later: a paint that
+  // comes before them makes them itself, and the window shown again paints with the fonts of the
+  // size it then has.
+  void fontsOfALayoutOffTheScreen() {
+    auto fresh = gui_test::makeWindow(900, 700);
+    QVERIFY(fresh);
+    const FaceFonts large = fresh->face()->resources().fonts();
+    fresh.reset();
+
+    auto w = gui_test::makeWindow(400, 300);
+    QVERIFY(w);
+    FaceWidget* face = w->face();
+    const FaceFonts small = face->resources().fonts();
+    QVERIFY(small.key != large.key);
+    w->hide();
+    QTRY_VERIFY(!w->windowHandle()->isExposed());
+    face->resources().ensure();
+    face->resize(900, 700);
+    face->grab();  // before the event loop has turned
+    QCOMPARE(face->resources().fonts().key, large.key);
+    QCOMPARE(face->resources().fonts().caption, large.caption);
+    // Shown, the window lays the face out at its own size again.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(face->size(), QSize(400, 300));
+    QCOMPARE(face->resources().fonts().key, small.key);
+    QCOMPARE(face->resources().fonts().caption, small.caption);
+    QCOMPARE(face->resources().fonts().large, small.large);
+  }
+
   // With a symbol face the keys and captions carry the symbols; without one, words.
   void symbolFaceAndItsFallback() {
     auto w = gui_test::makeWindow(640, 480);
