@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include <optional>
 
 #include "platform/font_config_preload.h"
+#include "window/settings_and_state.h"
 #include "window/start_up.h"
 
 namespace {
@@ -62,17 +64,16 @@ struct ChildTimes {
 };
 
 ChildTimes timeOf(const char* what) {
-  const QString home = measureHome().path();
-  // The calculator without its splash reads Splash=No in its settings; the others find none.
+  // Each kind of start in a home of its own. The calculators save their settings as they end, as
+  // at Sair: every start after the first finds what the one before it left, as a user's does.
+  const QString home = measureHome().path() + QLatin1Char('/') + QString::fromLatin1(what);
   const QString settings = home + QStringLiteral("/.config/tarvik");
   QDir().mkpath(settings);
+  // The calculator without its splash reads Splash=No in its settings, which keep the line.
   QFile ini(settings + QStringLiteral("/TARVIK.INI"));
-  if (std::strcmp(what, "no-splash") == 0) {
-    if (ini.open(QIODevice::WriteOnly)) ini.write("[Options]\r\nSplash=No\r\n");
-    ini.close();
-  } else {
-    ini.remove();
-  }
+  if (std::strcmp(what, "no-splash") == 0 && !ini.exists() && ini.open(QIODevice::WriteOnly))
+    ini.write("[Options]\r\nSplash=No\r\n");
+  ini.close();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HOME"), home);
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -92,14 +93,19 @@ ChildTimes timeOf(const char* what) {
   return times;
 }
 
-// Each iteration starts the three programs once; the counters hold the fastest of each, as other
-// work on the machine only ever adds time. The goal is a calculator within 1.3 times the label window.
+// Each iteration starts each program once; the counters hold the fastest of each, as other work on
+// the machine only ever adds time. Goals: the first window within 1.3 times the label window's
+// time; with Splash=No the calculator mapped and painted within 1.2 times a minimal window's.
+// The minimal window is measured twice: at 400 x 300, and at the size the calculator's window
+// has (the larger window costs the window system and the first paint more, whatever it shows).
 void startUpToFirstPaint(benchmark::State& state) {
   qint64 blank = LLONG_MAX, label = LLONG_MAX, calculator = LLONG_MAX, splash = LLONG_MAX;
   qint64 labelMapped = LLONG_MAX, bare = LLONG_MAX, bareMapped = LLONG_MAX;
+  qint64 sized = LLONG_MAX, sizedMapped = LLONG_MAX;
   for (auto _ : state) {
-    const ChildTimes b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator"), n = timeOf("no-splash");
-    if (b.window < 0 || l.window < 0 || c.window < 0 || c.splash < 0 || n.window < 0 || n.splash >= 0) {
+    const ChildTimes b = timeOf("blank"), l = timeOf("label"), c = timeOf("calculator"), n = timeOf("no-splash"),
+                     s = timeOf("sized-label");
+    if (b.window < 0 || l.window < 0 || c.window < 0 || c.splash < 0 || n.window < 0 || n.splash >= 0 || s.window < 0) {
       state.SkipWithError("a measured program failed");
       return;
     }
@@ -111,6 +117,8 @@ void startUpToFirstPaint(benchmark::State& state) {
     labelMapped = std::min(labelMapped, l.mapped);
     bare = std::min(bare, n.window);
     bareMapped = std::min(bareMapped, n.mapped);
+    sized = std::min(sized, s.window);
+    sizedMapped = std::min(sizedMapped, s.mapped);
   }
   state.counters["blank_ms"] = double(blank) / 1e6;
   state.counters["label_ms"] = double(label) / 1e6;
@@ -119,10 +127,13 @@ void startUpToFirstPaint(benchmark::State& state) {
   state.counters["to_label"] = double(calculator) / double(label);
   state.counters["splash_to_label"] = double(splash) / double(label);
   state.counters["to_blank"] = double(calculator) / double(blank);
-  // Splash=No: the main window's mapping and its paint against the label window's.
+  // Splash=No: the main window's mapping and its paint against the label windows'.
   state.counters["no_splash_ms"] = double(bare) / 1e6;
   state.counters["no_splash_mapped_to_label"] = double(bareMapped) / double(labelMapped);
   state.counters["no_splash_to_label"] = double(bare) / double(label);
+  state.counters["sized_label_ms"] = double(sized) / 1e6;
+  state.counters["no_splash_mapped_to_sized_label"] = double(bareMapped) / double(sizedMapped);
+  state.counters["no_splash_to_sized_label"] = double(bare) / double(sized);
 }
 
 }  // namespace
@@ -156,7 +167,8 @@ int runStartUpChild(int argc, char** argv) {
   if (calculator) fonts.emplace();
   QApplication app(argc, argv);
   SplashPaintWatch splashWatch;
-  const bool label = std::strcmp(argv[2], "label") == 0;
+  const bool sized = std::strcmp(argv[2], "sized-label") == 0;
+  const bool label = sized || std::strcmp(argv[2], "label") == 0;
   std::unique_ptr<QWidget> shown;
   StartedProgram program;
   if (calculator) {
@@ -167,7 +179,9 @@ int runStartUpChild(int argc, char** argv) {
     if (!program.window) return 2;
   } else {
     shown = label ? std::make_unique<QLabel>(QStringLiteral("Tarvik")) : std::make_unique<QWidget>();
-    shown->resize(400, 300);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const Placement first = checkPlacement({}, screen.width(), screen.height());
+    shown->resize(sized ? QSize(first.width, first.height) : QSize(400, 300));
     shown->show();
   }
   QWidget* w = calculator ? static_cast<QWidget*>(program.window.get()) : shown.get();
@@ -177,5 +191,6 @@ int runStartUpChild(int argc, char** argv) {
   std::printf("%lld %lld %lld\n", static_cast<long long>(steadyNs()), static_cast<long long>(splashWatch.paintedAt),
               static_cast<long long>(mapped));
   std::fflush(stdout);
+  if (calculator) saveSettingsAndState(*program.window, false);
   return 0;
 }

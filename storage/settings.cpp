@@ -18,6 +18,8 @@ constexpr int location = 6000, useAsWinCalc = 6011, ini = 10090, width = 10091, 
 
 // A key of the program's own, like X and Y: its value is a word of the program, not a text.
 constexpr char scheduleSystemKey[] = "ScheduleSystem";
+// The window's record of its last font fitting, in a section of its own.
+constexpr char faceSection[] = "Face", fittedKey[] = "Fitted";
 
 // An integer key as the profile reads it: blanks, an optional sign and the digits up to the
 // first other character (none gives 0), held in 16 bits like every placement value.
@@ -67,6 +69,7 @@ Settings readSettings(const IniFile& ini) {
   s.options.useAsWinCalc = readInteger(ini, options, loadText(text::useAsWinCalc), 0) != 0;
   if (const auto splash = ini.find(options, loadText(text::splash))) s.options.splash = !saysNo(*splash);
   s.scheduleSystem = ini.getString(options, scheduleSystemKey, "price");
+  s.fittedFonts = ini.getString(faceSection, fittedKey, "");
   s.faces.faceRequested = faceName(ini.getString(fonts, loadText(text::faceRequested), loadText(text::arial)));
   s.faces.symbolFace = faceName(ini.getString(fonts, loadText(text::symbolFace), loadText(text::symbol)));
   return s;
@@ -88,6 +91,7 @@ void writeSettings(IniFile& ini, const Settings& settings, const Placement* curr
   ini.setString(options, loadText(text::keyClicks), flag(settings.options.keyClicks));
   ini.setString(options, loadText(text::useAsWinCalc), flag(settings.options.useAsWinCalc));
   ini.setString(options, scheduleSystemKey, settings.scheduleSystem);
+  if (!settings.fittedFonts.empty()) ini.setString(faceSection, fittedKey, settings.fittedFonts);
 
   // Rebuilt every time, so that the warnings always head it and nothing else stays in it.
   while (ini.hasSection(fonts)) ini.removeSection(fonts);

@@ -38,6 +38,9 @@ struct Settings {
   // The schedule window's amortisation system by its word (price, rounded, sac), as the user
   // last chose it; the schedule takes a word it does not know for price.
   std::string scheduleSystem = "price";
+  // The face's last fitting of its fonts, as the window writes it ([Face] Fitted): read back as
+  // it was written, and ignored by the window when it does not fit the face it has.
+  std::string fittedFonts;
 };
 
 // Longest face name taken from the file (in characters); the rest of a longer one is dropped.

@@ -9,6 +9,7 @@
 
 #include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
+#include "window/fitted_fonts.h"
 #include "window/font_probe.h"
 
 namespace {
@@ -234,11 +235,55 @@ bool FaceResources::fontsCurrent() const {
          (symbolFace == fontsMadeFrom_->symbolFaceRealised && fonts_.symbolIsSymbol);
 }
 
+namespace {
+
+// The captions that follow from which symbol fonts were accepted.
+FontOutcome outcomeOf(const FaceFonts& f) {
+  FontOutcome outcome;
+  outcome.sigmaPlusKey = uiText(f.symbolIsSymbol ? key::sigmaPlus : caption::sumPlus);
+  const bool symbols = f.symbolCaptionIsSymbol;
+  outcome.clearStatCaption = uiText(symbols ? caption::clearStat : caption::stat);
+  outcome.sigmaMinusCaption = uiText(symbols ? caption::sigmaMinus : caption::sumMinus);
+  outcome.sqrtCaption = uiText(symbols ? caption::sqrtX : caption::sqrtWords);
+  return outcome;
+}
+
+}  // namespace
+
 void FaceResources::makeFonts() {
   const FontInputs in = client_->fontInputs();
+  const QString madeFrom = fittingDigest(in, faceRequested, symbolFace);
   fontsMadeFrom_ = FontsMadeFrom{in, faceRequested, symbolFace, {}};
+  if (fitting_ && fitting_->madeFrom == madeFrom && stillRealised(*fitting_)) {
+    fonts_ = fitting_->fonts;
+    faceInUse = fitting_->faceInUse;
+    symbolFace = fitting_->symbolFace;
+  } else {
+    fonts_ = fit(in);
+    // The settings keep the symbol face realised, which the next start asks for: an accepted
+    // symbol face asked for by that name is the same face again (as fontsCurrent holds).
+    fitting_ = FittedFonts{fonts_.symbolIsSymbol ? fittingDigest(in, faceRequested, symbolFace) : madeFrom, fonts_,
+                           faceInUse, symbolFace};
+  }
+  fontsMadeFrom_->symbolFaceRealised = symbolFace;
+  fontsDue_ = false;
+  client_->applyFontOutcome(outcomeOf(fonts_));
+}
+
+void FaceResources::loadFonts() const {
+  const FaceFonts& f = fonts_;
+  for (const QFont* font : {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption})
+    QFontMetrics(*font).ascent();
+}
+
+bool FaceResources::stillRealised(const FittedFonts& fitting) const {
+  // The paint needs both fonts made in any case: asking which faces they got costs nothing more.
+  return realisedFamily(fitting.fonts.caption) == fitting.faceInUse &&
+         QFontInfo(fitting.fonts.symbol).family() == fitting.symbolFace;
+}
+
+FaceFonts FaceResources::fit(const FontInputs& in) {
   FaceFonts f;
-  FontOutcome outcome;
 
   const int hk = in.key.height();
   const int available = in.key.width() - 2 * (hk / 7);
@@ -295,7 +340,6 @@ void FaceResources::makeFonts() {
     f.symbolFontOk = f.symbolIsSymbol = true;
     f.symbolUnicode = keySymbols == SymbolSupport::Unicode;
     if (!f.symbolUnicode) f.symbol = symbolAlone;
-    outcome.sigmaPlusKey = uiText(key::sigmaPlus);
     // Sigma plus across the key, and delta in the left half of its key.
     const QString sigmaPlus = f.symbolKeyText(QStringLiteral("S+")), delta = f.symbolKeyText(QStringLiteral("D"));
     FontProbe symbolProbe(f.symbol);
@@ -305,10 +349,8 @@ void FaceResources::makeFonts() {
     });
   } else {
     f.symbol = fontWithCellHeight(faceInUse, cellHeight(f.key), f.key.weight());
-    outcome.sigmaPlusKey = uiText(caption::sumPlus);
   }
   symbolFace = QFontInfo(f.symbol).family();
-  fontsMadeFrom_->symbolFaceRealised = symbolFace;
 
   f.symbolCaption = fontWithCellHeight(symbolFace, cellHeight(f.caption), f.caption.weight());
   // After a fallback the symbol face is the text face, which is no symbol face even when it
@@ -326,15 +368,8 @@ void FaceResources::makeFonts() {
     f.symbolFontOk = f.symbolCaptionIsSymbol = true;
     f.symbolCaptionUnicode = captionSymbols == SymbolSupport::Unicode;
     if (!f.symbolCaptionUnicode) f.symbolCaption = symbolCaptionAlone;
-    outcome.clearStatCaption = uiText(caption::clearStat);
-    outcome.sigmaMinusCaption = uiText(caption::sigmaMinus);
-    outcome.sqrtCaption = uiText(caption::sqrtX);
   } else {
     f.symbolCaption = fontWithCellHeight(faceInUse, cellHeight(f.caption), f.caption.weight());
-    outcome.clearStatCaption = uiText(caption::stat);
-    outcome.sigmaMinusCaption = uiText(caption::sumMinus);
-    outcome.sqrtCaption = uiText(caption::sqrtWords);
   }
-  fonts_ = f;
-  client_->applyFontOutcome(outcome);
+  return f;
 }

@@ -55,6 +55,16 @@ struct FaceFonts {
   QString symbolCaptionText(const QString& codes) const;
 };
 
+// One fitting of the fonts, remembered: a start whose face, captions and key sizes are those of
+// the last fitting takes its fonts instead of measuring texts at a dozen sizes again.
+struct FittedFonts {
+  // What the fitting measured (fittingDigest).
+  QString madeFrom;
+  FaceFonts fonts;
+  // The faces realised for the text and symbol fonts; a start that gets other faces fits anew.
+  QString faceInUse, symbolFace;
+};
+
 // Captions that the font set-up switches (empty when unchanged).
 struct FontOutcome {
   QString sigmaPlusKey;
@@ -84,8 +94,13 @@ class FaceResources {
   void create();
   // Gives the brushes and fonts back; the next paint makes them again.
   void free();
-  // Makes the six fonts again (after every layout).
+  // Makes the six fonts again (after every layout): the remembered fitting's when it was made
+  // from what the face is now, else a new fitting, which is then the one remembered.
   void makeFonts();
+  // Has the font system load every font now, not at the paint that first draws with it.
+  void loadFonts() const;
+  void rememberFitting(std::optional<FittedFonts> fitting) { fitting_ = std::move(fitting); }
+  const std::optional<FittedFonts>& fitting() const { return fitting_; }
   // The fonts of a layout made later: at makeDueFonts() or at the next paint, whichever is first.
   void makeFontsLater() { fontsDue_ = true; }
   void makeDueFonts() {
@@ -114,6 +129,10 @@ class FaceResources {
   FacePalette palette_;
   // Whether fonts_ are what makeFonts would make now.
   bool fontsCurrent() const;
+  // The fonts measured for in (faceInUse and symbolFace become the faces realised).
+  FaceFonts fit(const FontInputs& in);
+  // Whether the faces of a remembered fitting are still the ones realised.
+  bool stillRealised(const FittedFonts& fitting) const;
 
   FaceFonts fonts_;
   // What fonts_ were made from (nothing since free()).
@@ -122,6 +141,7 @@ class FaceResources {
     QString faceRequested, symbolFaceAsked, symbolFaceRealised;
   };
   std::optional<FontsMadeFrom> fontsMadeFrom_;
+  std::optional<FittedFonts> fitting_;
   bool gdiReady_ = false;
   bool fontsDue_ = false;
   int screenColours_ = 32767;

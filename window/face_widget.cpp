@@ -123,13 +123,17 @@ void FaceWidget::layOut() {
       if (CaptionLabel* g = gCaptions_[row - 1][column - 1]) g->setGeometry(toRect(layout_.gCaption(row, column)));
     }
   for (CaptionLabel* g : groups_) g->setGeometry(toRect(layout_.groupLabel(g->id())));
-  // The fonts take milliseconds. Before the window is on the screen they are made once the window
-  // system has been asked to show it, while it maps the window (or at the first paint, if sooner).
+  // The fonts take milliseconds. Before the window is on the screen they are made and loaded once
+  // the window system has been asked to show it, while it maps the window (or made at the first
+  // paint, if that comes sooner).
   if (onScreen()) {
     resources_.makeFonts();
   } else {
     resources_.makeFontsLater();
-    QTimer::singleShot(0, this, [this] { resources_.makeDueFonts(); });
+    QTimer::singleShot(0, this, [this] {
+      resources_.makeDueFonts();
+      resources_.loadFonts();
+    });
   }
   update();
 }

@@ -20,6 +20,7 @@
 #include "window/accelerators.h"
 #include "window/display_widget.h"
 #include "window/face_widget.h"
+#include "window/fitted_fonts.h"
 #include "window/key_button.h"
 #include "window/menus.h"
 #include "window/pressed_look.h"
@@ -73,6 +74,7 @@ bool MainWindow::create() {
   face_ = new FaceWidget(display_, this);
   face_->resources().faceRequested = QString::fromStdString(settings_.faces.faceRequested);
   face_->resources().symbolFace = QString::fromStdString(settings_.faces.symbolFace);
+  face_->resources().rememberFitting(parseFittedFonts(QString::fromStdString(settings_.fittedFonts)));
   setCentralWidget(face_);
   // The calculator's focus rests on its display, so that a screen reader speaks what it shows.
   setFocusProxy(face_->displayWindow());

@@ -15,6 +15,7 @@
 #include "storage/safe_file.h"
 #include "storage/state_file.h"
 #include "window/face_widget.h"
+#include "window/fitted_fonts.h"
 #include "window/main_window.h"
 
 QString readStateFileAtStart(MainWindow& window, const QString& path) {
@@ -57,6 +58,7 @@ void saveSettingsAndState(MainWindow& window, bool askRetry) {
     // A window that was never painted has not made its fonts: the face a request would get.
     const QString inUse = r.faceInUse.isEmpty() ? QFontInfo(QFont(r.faceRequested)).family() : r.faceInUse;
     settings.faces = {r.faceRequested.toStdString(), inUse.toStdString(), r.symbolFace.toStdString()};
+    if (r.fitting()) settings.fittedFonts = fittedFontsText(*r.fitting()).toStdString();
   }
   IniFile ini(settingsFilePath().toStdString());
   ini.load();

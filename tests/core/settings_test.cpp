@@ -22,6 +22,7 @@ TEST(Settings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.faces.faceRequested, "Arial");
   EXPECT_EQ(s.faces.symbolFace, "Symbol");
   EXPECT_EQ(s.scheduleSystem, "price");
+  EXPECT_EQ(s.fittedFonts, "");
 }
 
 TEST(Settings, WrittenAndReadBack) {
@@ -29,12 +30,14 @@ TEST(Settings, WrittenAndReadBack) {
   s.options = {true, true, true};
   s.faces = {"DejaVu Sans", "DejaVu Sans", "Standard Symbols PS"};
   s.scheduleSystem = "sac";
+  s.fittedFonts = "1;d1;Liberation%20Sans;x=y";
   const Placement at{-20, 30, 0, 300};  // a width of 0 is passed on as it is
   IniFile ini;
   writeSettings(ini, s, &at, "/opt/tarvik/bin/");
   EXPECT_EQ(ini.text(),
             "[Location]\r\nX=-20\r\nY=30\r\nWidth=0\r\nHeight=300\r\nPATH=/opt/tarvik/bin/\r\n\r\n"
             "[Options]\r\nAlwaysOnTop=1\r\nKeyClicks=1\r\nUseAsWinCalc=1\r\nScheduleSystem=sac\r\n\r\n"
+            "[Face]\r\nFitted=1;d1;Liberation%20Sans;x=y\r\n\r\n"
             "[Fonts]\r\nWARNING1=\"These are the REQUESTED fonts for the calculator \"\r\n"
             "WARNING2=ARIAL recommended for Face Font, and SYMBOL recommended for Symbol\r\n"
             "WARNING3=The fonts selected must be scaleable\r\n"
@@ -46,6 +49,7 @@ TEST(Settings, WrittenAndReadBack) {
   EXPECT_EQ(back.faces.faceRequested, "DejaVu Sans");
   EXPECT_EQ(back.faces.symbolFace, "Standard Symbols PS");
   EXPECT_EQ(back.scheduleSystem, "sac");
+  EXPECT_EQ(back.fittedFonts, s.fittedFonts);
 }
 
 // Without a current placement (the window is minimised) the stored one stays; Location and

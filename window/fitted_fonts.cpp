@@ -1,0 +1,103 @@
+#include "window/fitted_fonts.h"
+
+#include <QCryptographicHash>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+
+namespace {
+
+// The form of the text; a program that writes another form starts without the old one's fitting.
+const QString form = QStringLiteral("1");
+
+constexpr int maxPixelSize = 4096;
+constexpr qsizetype maxFamily = 200;
+
+std::array<QFont*, 7> fontsOf(FaceFonts& f) {
+  return {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption};
+}
+
+std::array<bool*, 5> flagsOf(FaceFonts& f) {
+  return {&f.symbolIsSymbol, &f.symbolCaptionIsSymbol, &f.symbolFontOk, &f.symbolUnicode, &f.symbolCaptionUnicode};
+}
+
+// A font as the fitting makes one: a family, a pixel size, a strategy, and a weight only when
+// the fitting set one (an unset weight follows the widget's, as the fitted font's does).
+QString fontText(const QFont& font) {
+  const bool weightSet = font.resolveMask() & QFont::WeightResolved;
+  return QString::fromLatin1(QUrl::toPercentEncoding(font.family())) + QLatin1Char(',') +
+         QString::number(font.pixelSize()) + QLatin1Char(',') + QString::number(weightSet ? int(font.weight()) : -1) +
+         QLatin1Char(',') + QString::number(int(font.styleStrategy()));
+}
+
+std::optional<QFont> parseFont(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 4) return std::nullopt;
+  bool sizeOk = false, weightOk = false, strategyOk = false;
+  const QString family = QUrl::fromPercentEncoding(parts[0].toLatin1());
+  const int pixelSize = parts[1].toInt(&sizeOk), weight = parts[2].toInt(&weightOk),
+            strategy = parts[3].toInt(&strategyOk);
+  if (!sizeOk || !weightOk || !strategyOk || family.isEmpty() || family.size() > maxFamily || pixelSize < 1 ||
+      pixelSize > maxPixelSize || (weight != -1 && (weight < 1 || weight > 1000)) || strategy < 0 || strategy > 0xFFFF)
+    return std::nullopt;
+  QFont font(family);
+  if (weight != -1) font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(strategy));
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QString faceText(const QString& face) { return QString::fromLatin1(QUrl::toPercentEncoding(face)); }
+
+}  // namespace
+
+QString fittingDigest(const FontInputs& in, const QString& faceRequested, const QString& symbolFace) {
+  QStringList parts{QStringLiteral(TARVIK_VERSION), QString::fromLatin1(qVersion()), faceRequested, symbolFace};
+  for (const QSize& s : {in.captionLabel, in.key}) parts << QString::number(s.width()) << QString::number(s.height());
+  for (const QStringList* texts : {&in.captionTexts, &in.keyTexts, &in.drawnKeyCaptions})
+    parts << QString::number(texts->size()) << *texts;
+  // Every part with its length, so that no two lists of parts give the same bytes.
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& p : parts) {
+    hash.addData(QByteArray::number(p.size()) + ':');
+    hash.addData(p.toUtf8());
+  }
+  return QString::fromLatin1(hash.result().toHex().left(32));
+}
+
+QString fittedFontsText(const FittedFonts& fitted) {
+  FaceFonts f = fitted.fonts;
+  QStringList parts{form, fitted.madeFrom, faceText(fitted.faceInUse), faceText(fitted.symbolFace)};
+  QString flags;
+  for (const bool* flag : flagsOf(f)) flags += *flag ? QLatin1Char('1') : QLatin1Char('0');
+  parts << flags;
+  for (const QFont* font : fontsOf(f)) parts << fontText(*font);
+  return parts.join(QLatin1Char(';'));
+}
+
+std::optional<FittedFonts> parseFittedFonts(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(';'));
+  FittedFonts fitted;
+  const std::array<QFont*, 7> fonts = fontsOf(fitted.fonts);
+  const std::array<bool*, 5> flags = flagsOf(fitted.fonts);
+  if (parts.size() != 5 + qsizetype(fonts.size()) || parts[0] != form || parts[1].size() != 32 ||
+      parts[4].size() != qsizetype(flags.size()))
+    return std::nullopt;
+  fitted.madeFrom = parts[1];
+  fitted.faceInUse = QUrl::fromPercentEncoding(parts[2].toLatin1());
+  fitted.symbolFace = QUrl::fromPercentEncoding(parts[3].toLatin1());
+  if (fitted.faceInUse.isEmpty() || fitted.symbolFace.isEmpty() || fitted.faceInUse.size() > maxFamily ||
+      fitted.symbolFace.size() > maxFamily)
+    return std::nullopt;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    const QChar c = parts[4][qsizetype(i)];
+    if (c != QLatin1Char('0') && c != QLatin1Char('1')) return std::nullopt;
+    *flags[i] = c == QLatin1Char('1');
+  }
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const std::optional<QFont> font = parseFont(parts[5 + qsizetype(i)]);
+    if (!font) return std::nullopt;
+    *fonts[i] = *font;
+  }
+  return fitted;
+}
