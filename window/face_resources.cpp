@@ -1,5 +1,6 @@
 #include "window/face_resources.h"
 
+#include <QCryptographicHash>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -9,7 +10,6 @@
 
 #include "engine/key_table.h"
 #include "resources/gui/ui_text.h"
-#include "window/fitted_fonts.h"
 #include "window/font_probe.h"
 
 namespace {
@@ -233,6 +233,20 @@ bool FaceResources::fontsCurrent() const {
   // tries as a symbol face of its own, so then only the name first asked for is current.
   return symbolFace == fontsMadeFrom_->symbolFaceAsked ||
          (symbolFace == fontsMadeFrom_->symbolFaceRealised && fonts_.symbolIsSymbol);
+}
+
+QString fittingDigest(const FontInputs& in, const QString& faceRequested, const QString& symbolFace) {
+  QStringList parts{QStringLiteral(TARVIK_VERSION), QString::fromLatin1(qVersion()), faceRequested, symbolFace};
+  for (const QSize& s : {in.captionLabel, in.key}) parts << QString::number(s.width()) << QString::number(s.height());
+  for (const QStringList* texts : {&in.captionTexts, &in.keyTexts, &in.drawnKeyCaptions})
+    parts << QString::number(texts->size()) << *texts;
+  // Every part with its length, so that no two lists of parts give the same bytes.
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& p : parts) {
+    hash.addData(QByteArray::number(p.size()) + ':');
+    hash.addData(p.toUtf8());
+  }
+  return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 namespace {

@@ -65,6 +65,10 @@ struct FittedFonts {
   QString faceInUse, symbolFace;
 };
 
+// A digest of everything a fitting depends on: what it measures, the faces asked for, the
+// program's and Qt's versions.
+QString fittingDigest(const FontInputs& in, const QString& faceRequested, const QString& symbolFace);
+
 // Captions that the font set-up switches (empty when unchanged).
 struct FontOutcome {
   QString sigmaPlusKey;

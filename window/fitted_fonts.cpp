@@ -1,6 +1,5 @@
 #include "window/fitted_fonts.h"
 
-#include <QCryptographicHash>
 #include <QStringList>
 #include <QUrl>
 #include <array>
@@ -50,20 +49,6 @@ std::optional<QFont> parseFont(const QString& text) {
 QString faceText(const QString& face) { return QString::fromLatin1(QUrl::toPercentEncoding(face)); }
 
 }  // namespace
-
-QString fittingDigest(const FontInputs& in, const QString& faceRequested, const QString& symbolFace) {
-  QStringList parts{QStringLiteral(TARVIK_VERSION), QString::fromLatin1(qVersion()), faceRequested, symbolFace};
-  for (const QSize& s : {in.captionLabel, in.key}) parts << QString::number(s.width()) << QString::number(s.height());
-  for (const QStringList* texts : {&in.captionTexts, &in.keyTexts, &in.drawnKeyCaptions})
-    parts << QString::number(texts->size()) << *texts;
-  // Every part with its length, so that no two lists of parts give the same bytes.
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  for (const QString& p : parts) {
-    hash.addData(QByteArray::number(p.size()) + ':');
-    hash.addData(p.toUtf8());
-  }
-  return QString::fromLatin1(hash.result().toHex().left(32));
-}
 
 QString fittedFontsText(const FittedFonts& fitted) {
   FaceFonts f = fitted.fonts;
