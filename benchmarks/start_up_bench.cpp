@@ -26,7 +26,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/font_config_preload.h"
+#include "platform/font_preload.h"
 #include "window/settings_and_state.h"
 #include "window/start_up.h"
 
@@ -163,9 +163,11 @@ class SplashPaintWatch : public QObject {
 int runStartUpChild(int argc, char** argv) {
   const bool calculator = std::strcmp(argv[2], "calculator") == 0 || std::strcmp(argv[2], "no-splash") == 0;
   // The calculator's start as runTarvik makes it.
-  std::optional<FontConfigPreload> fonts;
-  if (calculator) fonts.emplace();
+  std::optional<FontConfigPreload> fontConfig;
+  if (calculator) fontConfig.emplace();
   QApplication app(argc, argv);
+  std::optional<FontDatabasePreload> fontDatabase;
+  if (calculator) fontDatabase.emplace();
   SplashPaintWatch splashWatch;
   const bool sized = std::strcmp(argv[2], "sized-label") == 0;
   const bool label = sized || std::strcmp(argv[2], "label") == 0;

@@ -14,7 +14,7 @@
 
 #include "dialogs/gui/splash_window.h"
 #include "platform/end_signals.h"
-#include "platform/font_config_preload.h"
+#include "platform/font_preload.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/single_instance.h"
@@ -244,9 +244,10 @@ int runTarvik(int argc, char** argv) {
     case CommandLine::Run: break;
   }
 
-  // While the application connects to the window system.
-  const FontConfigPreload fonts;
+  // While the application connects to the window system, and then while it builds the window.
+  const FontConfigPreload fontConfig;
   QApplication app(argc, argv);
+  const FontDatabasePreload fontDatabase;
   prepareApplication();
   // A logout without session management, a closed terminal or Ctrl+C ends the calculator as its
   // menu does. One that comes during the start-up ends a message box waiting there; the
