@@ -251,6 +251,15 @@ QString fittingDigest(const FontInputs& in, const QString& faceRequested, const 
 
 namespace {
 
+// No font of a fitting is larger than the key or caption it is made for (a record of the settings
+// file edited by hand may say anything a digest lets through).
+bool plausible(const FittedFonts& fitting, const FontInputs& in) {
+  const int largest = 2 * std::max({in.key.height(), in.captionLabel.height(), 1}) + 8;
+  for (const QFont* font : fitting.fonts.all())
+    if (font->pixelSize() > largest) return false;
+  return true;
+}
+
 // The captions that follow from which symbol fonts were accepted.
 FontOutcome outcomeOf(const FaceFonts& f) {
   FontOutcome outcome;
@@ -268,7 +277,7 @@ void FaceResources::makeFonts() {
   const FontInputs in = client_->fontInputs();
   const QString madeFrom = fittingDigest(in, faceRequested, symbolFace);
   fontsMadeFrom_ = FontsMadeFrom{in, faceRequested, symbolFace, {}};
-  if (fitting_ && fitting_->madeFrom == madeFrom && stillRealised(*fitting_)) {
+  if (fitting_ && fitting_->madeFrom == madeFrom && plausible(*fitting_, in) && stillRealised(*fitting_)) {
     fonts_ = fitting_->fonts;
     faceInUse = fitting_->faceInUse;
     symbolFace = fitting_->symbolFace;
@@ -285,9 +294,7 @@ void FaceResources::makeFonts() {
 }
 
 void FaceResources::loadFonts() const {
-  const FaceFonts& f = fonts_;
-  for (const QFont* font : {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption})
-    QFontMetrics(*font).ascent();
+  for (const QFont* font : fonts_.all()) QFontMetrics(*font).ascent();
 }
 
 bool FaceResources::stillRealised(const FittedFonts& fitting) const {

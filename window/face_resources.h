@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -49,6 +50,12 @@ struct FaceFonts {
   // face with the symbol character set draws the symbol set's own codes.
   bool symbolUnicode = false;
   bool symbolCaptionUnicode = false;
+
+  // The seven fonts, in the order the settings keep them.
+  std::array<const QFont*, 7> all() const {
+    return {&caption, &small, &key, &keyNarrow, &large, &symbol, &symbolCaption};
+  }
+  std::array<QFont*, 7> all() { return {&caption, &small, &key, &keyNarrow, &large, &symbol, &symbolCaption}; }
 
   // What to draw for a text in symbol-set codes with either symbol font.
   QString symbolKeyText(const QString& codes) const;

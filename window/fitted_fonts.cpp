@@ -12,10 +12,6 @@ const QString form = QStringLiteral("1");
 constexpr int maxPixelSize = 4096;
 constexpr qsizetype maxFamily = 200;
 
-std::array<QFont*, 7> fontsOf(FaceFonts& f) {
-  return {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption};
-}
-
 std::array<bool*, 5> flagsOf(FaceFonts& f) {
   return {&f.symbolIsSymbol, &f.symbolCaptionIsSymbol, &f.symbolFontOk, &f.symbolUnicode, &f.symbolCaptionUnicode};
 }
@@ -56,14 +52,14 @@ QString fittedFontsText(const FittedFonts& fitted) {
   QString flags;
   for (const bool* flag : flagsOf(f)) flags += *flag ? QLatin1Char('1') : QLatin1Char('0');
   parts << flags;
-  for (const QFont* font : fontsOf(f)) parts << fontText(*font);
+  for (const QFont* font : fitted.fonts.all()) parts << fontText(*font);
   return parts.join(QLatin1Char(';'));
 }
 
 std::optional<FittedFonts> parseFittedFonts(const QString& text) {
   const QStringList parts = text.split(QLatin1Char(';'));
   FittedFonts fitted;
-  const std::array<QFont*, 7> fonts = fontsOf(fitted.fonts);
+  const std::array<QFont*, 7> fonts = fitted.fonts.all();
   const std::array<bool*, 5> flags = flagsOf(fitted.fonts);
   if (parts.size() != 5 + qsizetype(fonts.size()) || parts[0] != form || parts[1].size() != 32 ||
       parts[4].size() != qsizetype(flags.size()))

@@ -10,14 +10,10 @@
 
 namespace {
 
-QList<const QFont*> fontsOf(const FaceFonts& f) {
-  return {&f.caption, &f.small, &f.key, &f.keyNarrow, &f.large, &f.symbol, &f.symbolCaption};
-}
-
 // The same fonts, down to which properties were set (an unset weight follows the widget's).
 bool sameFonts(const FaceFonts& a, const FaceFonts& b) {
-  const QList<const QFont*> x = fontsOf(a), y = fontsOf(b);
-  for (qsizetype i = 0; i < x.size(); ++i)
+  const auto x = a.all(), y = b.all();
+  for (std::size_t i = 0; i < x.size(); ++i)
     if (!(*x[i] == *y[i]) || x[i]->resolveMask() != y[i]->resolveMask()) return false;
   return a.symbolIsSymbol == b.symbolIsSymbol && a.symbolCaptionIsSymbol == b.symbolCaptionIsSymbol &&
          a.symbolFontOk == b.symbolFontOk && a.symbolUnicode == b.symbolUnicode &&
@@ -91,8 +87,7 @@ class FittedFontsTest : public QObject {
     f.faceInUse = QStringLiteral("Liberation Sans");
     f.symbolFace = QStringLiteral("Standard Symbols PS");
     f.fonts.symbolIsSymbol = f.fonts.symbolCaptionIsSymbol = f.fonts.symbolFontOk = true;
-    for (QFont* font : {&f.fonts.caption, &f.fonts.small, &f.fonts.key, &f.fonts.keyNarrow, &f.fonts.large,
-                        &f.fonts.symbol, &f.fonts.symbolCaption}) {
+    for (QFont* font : f.fonts.all()) {
       *font = QFont(QStringLiteral("Arial"));
       font->setStyleStrategy(QFont::PreferQuality);
       font->setPixelSize(26);
@@ -109,7 +104,8 @@ class FittedFontsTest : public QObject {
   }
 
   // A remembered fitting is taken for the face it was made for, and only for it: another size,
-  // another face asked for, or a face no longer the one realised has the fonts fitted again.
+  // another face asked for, a face no longer the one realised, or a font no fitting of that size
+  // makes has the fonts fitted again.
   void aRememberedFittingIsTakenOnlyWhenItFits() {
     auto w = gui_test::makeWindow(640, 480);
     QVERIFY(w);
@@ -135,6 +131,13 @@ class FittedFontsTest : public QObject {
     face->layOut();
     QCOMPARE(r.fonts().key, own.fonts.key);
     QCOMPARE(r.faceInUse, own.faceInUse);
+
+    // A font far larger than the keys (a file edited by hand) is not taken.
+    FittedFonts huge = own;
+    huge.fonts.large.setPixelSize(4000);
+    r.rememberFitting(huge);
+    face->layOut();
+    QCOMPARE(r.fonts().large, own.fonts.large);
 
     r.rememberFitting(marked(own));
     r.faceRequested = QStringLiteral("DejaVu Sans");
