@@ -65,26 +65,35 @@ void paintNewText(benchmark::State& state) {
 }
 
 // A PC key typed into the calculator until the display shows it: the key handled, then the
-// event loop's next turn paints the display (and the keys' pressed looks).
+// event loop's next turn paints the display (and the keys' pressed looks). Counted: the pixels
+// the window painted for each key, over every widget.
 void keyToPaintedDisplay(benchmark::State& state) {
   auto w = windowOfSize(state);
   if (!w) return state.SkipWithError("no window");
   w->activateWindow();
   QCoreApplication::processEvents();
   PaintCounter counter;
-  w->face()->displayWindow()->installEventFilter(&counter);
-  const QString keys = QStringLiteral("1234567.89");
+  qApp->installEventFilter(&counter);
+  DisplayWidget* display = w->face()->displayWindow();
+  // Each changes the display (a point typed after the digits would show nothing new).
+  const QString keys = QStringLiteral("1234567890");
   int k = 0;
+  long pixels = 0, displayPixels = 0;
   for (auto _ : state) {
     const bool clear = k == keys.size();
     QKeyEvent press(QEvent::KeyPress, clear ? Qt::Key_Delete : Qt::Key(keys[k].unicode()), Qt::NoModifier,
                     clear ? QString() : QString(keys[k]));
     QCoreApplication::sendEvent(w->face(), &press);
-    const long before = counter.paints;
+    counter.reset();
     QCoreApplication::processEvents();
-    if (counter.paints == before) return state.SkipWithError("the display was not painted");
+    if (!counter.regions.contains(display->objectName())) return state.SkipWithError("the display was not painted");
+    pixels += counter.pixels();
+    displayPixels += PaintCounter::area(counter.regions.value(display->objectName()));
     k = clear ? 0 : k + 1;
   }
+  qApp->removeEventFilter(&counter);
+  state.counters["px/key"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+  state.counters["display px/key"] = benchmark::Counter(double(displayPixels), benchmark::Counter::kAvgIterations);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

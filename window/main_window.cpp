@@ -192,6 +192,8 @@ void MainWindow::playClick() {
 
 void MainWindow::changed(ChangeKind kind) {
   calc_.flushDisplay();
+  // Painted on this turn of the event loop, with the pressed key.
+  if (face_) face_->displayWindow()->showChanges();
   updateProgramTimer();
   stateModified_ = true;
   observers_.notify(kind);
