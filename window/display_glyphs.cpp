@@ -1,6 +1,5 @@
 #include "window/display_glyphs.h"
 
-#include <QDebug>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -13,9 +12,7 @@ namespace {
 int in64ths(qreal v) { return static_cast<int>(std::lround(v * 64)); }
 int wholePixel(int v64) { return v64 >> 6; }
 int rest(int v64) { return v64 & 63; }
-}  // namespace
 
-namespace {
 // The box of a glyph's picture from its whole pixel, its origin fx, fy within that pixel: two
 // pixels more on each side than the outline's box, as anti-aliasing reaches past it.
 QRect pictureBox(const QRawFont& font, quint32 index, qreal fx, qreal fy, qreal ratio) {
@@ -29,7 +26,7 @@ QRect pictureBox(const QRawFont& font, quint32 index, qreal fx, qreal fy, qreal 
 }  // namespace
 
 const DisplayGlyphs::Glyph& DisplayGlyphs::glyph(const QRawFont& font, quint32 index, int x64, int y64) {
-  const Key key{index, rest(x64), rest(y64)};
+  const Key key{font, index, rest(x64), rest(y64)};
   if (const auto it = glyphs_.constFind(key); it != glyphs_.cend()) return *it;
   if (glyphs_.size() >= maxGlyphs) glyphs_.clear();
 

@@ -49,11 +49,12 @@ class DisplayGlyphs {
 
  private:
   struct Key {
+    QRawFont font;  // the text's font or one standing in for a character it lacks
     quint32 glyph;
     int x64, y64;  // where within its pixel the glyph's origin stands, in 64ths (as the layout places it)
     bool operator==(const Key&) const = default;
   };
-  friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.glyph, k.x64, k.y64); }
+  friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.glyph, k.x64, k.y64); }
   struct Glyph {
     QImage image;   // the glyph in the pen's colour over transparent pixels
     QPoint corner;  // the image's corner from the glyph's whole pixel
