@@ -295,24 +295,20 @@ class DisplayTest : public QObject {
     }
   }
 
-  void paintIsFast() {
+  // A text far too wide for the starting font is drawn with a smaller one that holds it whole, and
+  // paints the same again (the time of such a paint is benchmarks/display_paint_bench's).
+  void aTooWideTextGetsASmallerFont() {
     auto w = gui_test::makeWindow(1280, 960);
     QVERIFY(w);
     DisplayWidget* d = w->face()->displayWindow();
     d->setText("-1,234,567,890.123456789012345678901234567890");
     d->message(DM_SETEXPONENT, -99, 1);
     d->message(DM_SETANNUNCIATORS, 0x3F, 0);
-    // The text is far too wide for the starting font, so every paint runs the fitting loop.
     QVERIFY(d->fittedHeight() < w->face()->resources().fonts().large.pixelSize() / 2);
-    QImage target(d->size(), QImage::Format_RGB32);
-    d->render(&target);
-    QElapsedTimer t;
-    t.start();
-    const int paints = 200;
-    for (int i = 0; i < paints; ++i) d->render(&target);
-    const double ms = double(t.nsecsElapsed()) / 1e6 / paints;
-    qInfo("one display paint with the fitting loop: %.3f ms", ms);
-    QVERIFY2(ms < 2.0, qPrintable(QString::number(ms)));
+    QImage first(d->size(), QImage::Format_RGB32), again(d->size(), QImage::Format_RGB32);
+    d->render(&first);
+    d->render(&again);
+    QCOMPARE(again, first);
   }
 };
 
