@@ -16,6 +16,7 @@
 #include "finance/gui/schedule_print.h"
 #include "finance/gui/schedule_window.h"
 #include "gui_fixture.h"
+#include "schedule_test_helpers.h"
 
 // The schedule window's amortisation systems, its "Gravar..." and the heads of its printout, for
 // a 30-year mortgage of R$ 350.000 at 10,5 % a year in Brazilian conventions; and the list's
@@ -34,14 +35,7 @@ MachineState mortgage() {
   return s;
 }
 
-std::unique_ptr<ScheduleWindow> openWindow(const MachineState& s, AmortisationSystem system) {
-  Schedule table;
-  if (prepareSchedule(s, table, system)) return nullptr;
-  auto w = std::make_unique<ScheduleWindow>(nullptr, s, std::move(table), false);
-  w->show();
-  if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
-  return w;
-}
+using schedule_test::openWindow;
 
 QString labelText(QWidget& w, const char* name) {
   auto* l = w.findChild<QLabel*>(QString::fromLatin1(name));

@@ -20,6 +20,7 @@
 #include "finance/gui/schedule_window.h"
 #include "gui_fixture.h"
 #include "resources/language.h"
+#include "schedule_test_helpers.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ MachineState loanState(Real n, Real ratePercent, Real pv, bool begin = false) {
   return s;
 }
 
-std::unique_ptr<ScheduleWindow> openWindow(const MachineState& s) {
-  Schedule table;
-  if (prepareSchedule(s, table)) return nullptr;
-  auto w = std::make_unique<ScheduleWindow>(nullptr, s, std::move(table), false);
-  w->show();
-  if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
-  return w;
-}
+using schedule_test::openWindow;
 
 QString labelText(QWidget& w, const char* name) {
   auto* l = w.findChild<QLabel*>(QString::fromLatin1(name));
