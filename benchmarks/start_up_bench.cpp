@@ -24,7 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <thread>
 
 #include "platform/font_preload.h"
 #include "window/settings_and_state.h"
@@ -163,11 +163,11 @@ class SplashPaintWatch : public QObject {
 int runStartUpChild(int argc, char** argv) {
   const bool calculator = std::strcmp(argv[2], "calculator") == 0 || std::strcmp(argv[2], "no-splash") == 0;
   // The calculator's start as runTarvik makes it.
-  std::optional<FontConfigPreload> fontConfig;
-  if (calculator) fontConfig.emplace();
+  std::jthread fontConfig;
+  if (calculator) fontConfig = std::jthread(loadFontConfiguration);
   QApplication app(argc, argv);
-  std::optional<FontDatabasePreload> fontDatabase;
-  if (calculator) fontDatabase.emplace();
+  std::jthread fontDatabase;
+  if (calculator) fontDatabase = std::jthread(loadFontDatabase);
   SplashPaintWatch splashWatch;
   const bool sized = std::strcmp(argv[2], "sized-label") == 0;
   const bool label = sized || std::strcmp(argv[2], "label") == 0;

@@ -7,16 +7,11 @@
 
 // fontconfig keeps one configuration per process and makes it safely from any thread: a load
 // that meets one made meanwhile drops its own.
-FontConfigPreload::FontConfigPreload() : loader_([] { FcInit(); }) {}
-
-FontConfigPreload::~FontConfigPreload() { loader_.join(); }
+void loadFontConfiguration() { FcInit(); }
 
 // Qt's font database is shared by every thread and guarded; the font engine made here is the
 // thread's own, but the database filled and the fallback faces found are the program's.
-FontDatabasePreload::FontDatabasePreload()
-    : loader_([] {
-        QFontDatabase::families();
-        QFontMetrics(QGuiApplication::font()).height();
-      }) {}
-
-FontDatabasePreload::~FontDatabasePreload() { loader_.join(); }
+void loadFontDatabase() {
+  QFontDatabase::families();
+  QFontMetrics(QGuiApplication::font()).height();
+}

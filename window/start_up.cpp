@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "dialogs/gui/splash_window.h"
 #include "platform/end_signals.h"
@@ -245,9 +246,9 @@ int runTarvik(int argc, char** argv) {
   }
 
   // While the application connects to the window system, and then while it builds the window.
-  const FontConfigPreload fontConfig;
+  const std::jthread fontConfig(loadFontConfiguration);
   QApplication app(argc, argv);
-  const FontDatabasePreload fontDatabase;
+  const std::jthread fontDatabase(loadFontDatabase);
   prepareApplication();
   // A logout without session management, a closed terminal or Ctrl+C ends the calculator as its
   // menu does. One that comes during the start-up ends a message box waiting there; the
